@@ -1,0 +1,40 @@
+# maq_add_gtest(<target> LABEL <label> SOURCES <files...> [LIBS <libs...>] [XVFB] [ENVIRONMENT <VAR=value...>])
+#
+# One GoogleTest executable. Plain tests are discovered one CTest test per case;
+# XVFB tests need a display and run as a single CTest test under xvfb-run.
+# In the sanitizer build every test carries the label "sanitize" instead.
+function(maq_add_gtest target)
+  cmake_parse_arguments(ARG "XVFB" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(label ${ARG_LABEL})
+  if(MAQUETTERY_SANITIZE)
+    set(label sanitize)
+  endif()
+  if(ARG_XVFB)
+    add_test(NAME ${target} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES LABELS ${label} ENVIRONMENT "${ARG_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${label} ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+endfunction()
+
+# maq_add_bench(<target> SOURCES <files...> [LIBS <libs...>]): built with the project, never run by CTest.
+function(maq_add_bench target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
+
+# maq_subdirectories(<dir>): adds every direct subfolder of <dir> that has a CMakeLists.txt.
+function(maq_subdirectories dir)
+  file(GLOB children LIST_DIRECTORIES true ${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
