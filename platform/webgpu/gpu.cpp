@@ -1,0 +1,262 @@
+#include "platform/webgpu/gpu.h"
+
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace gpu {
+
+namespace {
+
+std::atomic<uint64_t> g_errors{0};
+std::atomic<uint64_t> g_losses{0};
+
+const char* error_type_name(WGPUErrorType type) {
+    switch (type) {
+        case WGPUErrorType_Validation: return "validation";
+        case WGPUErrorType_OutOfMemory: return "out of memory";
+        case WGPUErrorType_Internal: return "internal";
+        default: return "unknown";
+    }
+}
+
+const char* backend_name(WGPUBackendType backend) {
+    switch (backend) {
+        case WGPUBackendType_Null: return "Null";
+        case WGPUBackendType_WebGPU: return "WebGPU";
+        case WGPUBackendType_D3D11: return "D3D11";
+        case WGPUBackendType_D3D12: return "D3D12";
+        case WGPUBackendType_Metal: return "Metal";
+        case WGPUBackendType_Vulkan: return "Vulkan";
+        case WGPUBackendType_OpenGL: return "OpenGL";
+        case WGPUBackendType_OpenGLES: return "OpenGLES";
+        default: return "undefined";
+    }
+}
+
+void on_uncaptured_error(WGPUDevice const*, WGPUErrorType type, WGPUStringView message, void*, void*) {
+    g_errors.fetch_add(1, std::memory_order_relaxed);
+    spdlog::error("GPU {} error: {}", error_type_name(type), to_string(message));
+}
+
+void on_device_lost(WGPUDevice const*, WGPUDeviceLostReason reason, WGPUStringView message, void*, void*) {
+    // Releasing the device (or the instance) ends it on purpose: that is no loss.
+    if (reason == WGPUDeviceLostReason_Destroyed || reason == WGPUDeviceLostReason_CallbackCancelled) return;
+    g_losses.fetch_add(1, std::memory_order_relaxed);
+    spdlog::error("GPU device lost: {}", to_string(message));
+}
+
+struct AdapterRequest {
+    WGPURequestAdapterStatus status = WGPURequestAdapterStatus_Error;
+    WGPUAdapter adapter = nullptr;
+    std::string message;
+};
+
+struct DeviceRequest {
+    WGPURequestDeviceStatus status = WGPURequestDeviceStatus_Error;
+    WGPUDevice device = nullptr;
+    std::string message;
+};
+
+}  // namespace
+
+std::string to_string(WGPUStringView view) {
+    if (view.data == nullptr) return {};
+    if (view.length == WGPU_STRLEN) return std::string(view.data);
+    return std::string(view.data, view.length);
+}
+
+Buffer create_buffer_init(const Device& device, const char* label, const void* data, size_t size,
+                          WGPUBufferUsage usage) {
+    const uint64_t padded = (static_cast<uint64_t>(size) + 3) & ~uint64_t{3};
+    WGPUBufferDescriptor desc{};
+    desc.label = sv(label);
+    desc.usage = usage;
+    desc.size = padded;
+    desc.mappedAtCreation = 1;
+    Buffer buffer = Buffer::adopt(wgpuDeviceCreateBuffer(device.get(), &desc));
+    if (padded > 0) {
+        void* mapped = wgpuBufferGetMappedRange(buffer.get(), 0, static_cast<size_t>(padded));
+        if (mapped == nullptr) {
+            // Only an already failed creation (reported as a GPU error) gets here.
+            spdlog::error("GPU buffer \"{}\" of {} bytes could not be mapped at creation", label, padded);
+        } else {
+            std::memcpy(mapped, data, size);
+            std::memset(static_cast<uint8_t*>(mapped) + size, 0, static_cast<size_t>(padded - size));
+        }
+    }
+    wgpuBufferUnmap(buffer.get());
+    return buffer;
+}
+
+Instance create_instance() {
+    WGPUInstanceDescriptor desc{};
+    desc.capabilities.timedWaitAnyEnable = 1;
+    desc.capabilities.timedWaitAnyMaxCount = 1;
+    return Instance::adopt(wgpuCreateInstance(&desc));
+}
+
+bool block_on(const Instance& instance, WGPUFuture future) {
+    WGPUFutureWaitInfo info{future, 0};
+    for (;;) {
+        const WGPUWaitStatus status = wgpuInstanceWaitAny(instance.get(), 1, &info, UINT64_MAX);
+        if (info.completed) return true;
+        if (status == WGPUWaitStatus_Error) {
+            spdlog::error("GPU wait failed");
+            return false;
+        }
+    }
+}
+
+Adapter request_adapter(const Instance& instance, const WGPURequestAdapterOptions& options,
+                        std::string& error) {
+    if (!instance) {
+        error = "the GPU instance could not be created";
+        return {};
+    }
+    AdapterRequest request;
+    WGPURequestAdapterCallbackInfo callback{};
+    callback.mode = WGPUCallbackMode_WaitAnyOnly;
+    callback.callback = [](WGPURequestAdapterStatus status, WGPUAdapter adapter, WGPUStringView message,
+                           void* userdata, void*) {
+        auto* r = static_cast<AdapterRequest*>(userdata);
+        r->status = status;
+        r->adapter = adapter;
+        r->message = to_string(message);
+    };
+    callback.userdata1 = &request;
+    if (!block_on(instance, wgpuInstanceRequestAdapter(instance.get(), &options, callback))) {
+        error = "waiting for the GPU adapter failed";
+        return {};
+    }
+    Adapter adapter = Adapter::adopt(request.adapter);
+    if (request.status != WGPURequestAdapterStatus_Success || !adapter) {
+        error = request.message.empty() ? std::string("no GPU adapter is available") : request.message;
+        return {};
+    }
+    const AdapterDescription found = describe(adapter);
+    if (found.backend == WGPUBackendType_Null) {
+        error = "the only GPU adapter offered is the Null backend, which draws nothing "
+                "(no usable Vulkan driver was found)";
+        return {};
+    }
+    spdlog::info("GPU adapter: {} ({}, {} backend)", found.device, found.description, backend_name(found.backend));
+    return adapter;
+}
+
+Device request_device(const Instance& instance, const Adapter& adapter, std::string& error) {
+    const WGPULimits supported = adapter_limits(adapter);
+
+    // Every limit left undefined is the default one.
+    WGPULimits required;
+    std::memset(&required, 0xff, sizeof(required));
+    required.nextInChain = nullptr;
+    required.maxTextureDimension1D = supported.maxTextureDimension1D;
+    required.maxTextureDimension2D = supported.maxTextureDimension2D;
+    required.maxTextureDimension3D = supported.maxTextureDimension3D;
+
+    WGPUDeviceDescriptor desc{};
+    desc.label = sv("maquettery");
+    desc.requiredLimits = &required;
+    desc.deviceLostCallbackInfo.mode = WGPUCallbackMode_AllowSpontaneous;
+    desc.deviceLostCallbackInfo.callback = on_device_lost;
+    desc.uncapturedErrorCallbackInfo.callback = on_uncaptured_error;
+
+    DeviceRequest request;
+    WGPURequestDeviceCallbackInfo callback{};
+    callback.mode = WGPUCallbackMode_WaitAnyOnly;
+    callback.callback = [](WGPURequestDeviceStatus status, WGPUDevice device, WGPUStringView message,
+                           void* userdata, void*) {
+        auto* r = static_cast<DeviceRequest*>(userdata);
+        r->status = status;
+        r->device = device;
+        r->message = to_string(message);
+    };
+    callback.userdata1 = &request;
+    if (!block_on(instance, wgpuAdapterRequestDevice(adapter.get(), &desc, callback))) {
+        error = "waiting for the GPU device failed";
+        return {};
+    }
+    Device device = Device::adopt(request.device);
+    if (request.status != WGPURequestDeviceStatus_Success || !device) {
+        error = request.message.empty() ? std::string("the GPU device could not be created") : request.message;
+        return {};
+    }
+    return device;
+}
+
+void wait_for_queue(const Instance& instance, const Queue& queue) {
+    WGPUQueueWorkDoneCallbackInfo callback{};
+    callback.mode = WGPUCallbackMode_WaitAnyOnly;
+    callback.callback = [](WGPUQueueWorkDoneStatus, void*, void*) {};
+    if (!block_on(instance, wgpuQueueOnSubmittedWorkDone(queue.get(), callback))) {
+        std::fprintf(stderr, "maquettery: waiting for the GPU queue failed\n");
+        std::abort();
+    }
+    // Anything the finished work has to report is delivered before the caller goes on.
+    wgpuInstanceProcessEvents(instance.get());
+}
+
+AdapterDescription describe(const Adapter& adapter) {
+    WGPUAdapterInfo info{};
+    AdapterDescription result;
+    if (wgpuAdapterGetInfo(adapter.get(), &info) != WGPUStatus_Success) return result;
+    result.backend = info.backendType;
+    result.type = info.adapterType;
+    result.vendor = to_string(info.vendor);
+    result.device = to_string(info.device);
+    result.description = to_string(info.description);
+    wgpuAdapterInfoFreeMembers(info);
+    return result;
+}
+
+WGPULimits adapter_limits(const Adapter& adapter) {
+    WGPULimits limits{};
+    if (wgpuAdapterGetLimits(adapter.get(), &limits) != WGPUStatus_Success) {
+        std::fprintf(stderr, "maquettery: the GPU adapter reports no limits\n");
+        std::abort();
+    }
+    return limits;
+}
+
+WGPULimits device_limits(const Device& device) {
+    WGPULimits limits{};
+    if (wgpuDeviceGetLimits(device.get(), &limits) != WGPUStatus_Success) {
+        std::fprintf(stderr, "maquettery: the GPU device reports no limits\n");
+        std::abort();
+    }
+    return limits;
+}
+
+uint64_t error_count() { return g_errors.load(std::memory_order_relaxed); }
+uint64_t device_loss_count() { return g_losses.load(std::memory_order_relaxed); }
+
+Surface create_surface(const Instance& instance, const WindowHandle& window, std::string& error) {
+    WGPUSurfaceSourceXlibWindow xlib{};
+    WGPUSurfaceSourceWaylandSurface wayland{};
+    WGPUSurfaceDescriptor desc{};
+    if (const auto* x = std::get_if<XlibWindow>(&window)) {
+        xlib.chain.sType = WGPUSType_SurfaceSourceXlibWindow;
+        xlib.display = x->display;
+        xlib.window = x->window;
+        desc.nextInChain = &xlib.chain;
+    } else {
+        const auto& w = std::get<WaylandSurface>(window);
+        wayland.chain.sType = WGPUSType_SurfaceSourceWaylandSurface;
+        wayland.display = w.display;
+        wayland.surface = w.surface;
+        desc.nextInChain = &wayland.chain;
+    }
+    Surface surface = Surface::adopt(wgpuInstanceCreateSurface(instance.get(), &desc));
+    if (!surface) {
+        error = std::holds_alternative<XlibWindow>(window)
+                    ? "the GPU could not make a surface for the X11 window"
+                    : "the GPU could not make a surface for the Wayland window";
+    }
+    return surface;
+}
+
+}  // namespace gpu
