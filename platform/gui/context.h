@@ -1,0 +1,373 @@
+// The toolkit's context, regions, painter and frame output.
+//
+// A frame: Context::run(input, ui) runs ui once inside the frame; ui docks
+// panels (top_panel, side_panel) and then fills the central area
+// (central_panel). Every panel hands its content function a Region, which
+// lays widgets out one after another. The output carries the shapes, the
+// texture changes, the cursor and the repaint delay.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/fonts.h"
+#include "gui/input.h"
+#include "gui/mesh.h"
+#include "gui/style.h"
+#include "gui/types.h"
+
+namespace gui {
+
+class Context;
+using ContextHandle = std::shared_ptr<Context>;
+
+// What an interaction listens for. Every sense except hover is focusable
+// (keyboard activation of the focused widget counts as a click).
+struct Sense {
+  bool click = false;
+  bool drag = false;
+  bool focusable = false;
+
+  static constexpr Sense hover() { return {false, false, false}; }
+  static constexpr Sense click_only() { return {true, false, true}; }
+  static constexpr Sense drag_only() { return {false, true, true}; }
+  static constexpr Sense click_and_drag() { return {true, true, true}; }
+
+  friend bool operator==(const Sense&, const Sense&) = default;
+};
+
+// The answer of one interaction in this frame.
+struct Response {
+  Id id;
+  Rect rect;
+  Sense sense;
+  bool enabled = true;
+  bool hovered = false;
+  bool clicked = false;    // primary click released over it, or keyboard activation
+  bool secondary_clicked = false;
+  bool pressed = false;    // held down by the pointer (any of its senses' buttons)
+  bool drag_started = false;
+  bool dragged = false;    // held with a drag sense
+  bool drag_stopped = false;
+  bool has_focus = false;
+  std::optional<Vec2> interact_pointer_pos;  // while pressed, dragged or clicked
+
+  // Hovered or held: the cursor of the frame becomes icon.
+  const Response& on_hover_cursor(Context& ctx, CursorIcon icon) const;
+};
+
+// Laid out text, measured in points (no width limit unless wrap_width is set).
+struct Galley {
+  std::string text;
+  FontId font;
+  float wrap_width = std::numeric_limits<float>::infinity();
+  Vec2 size;
+  int rows = 0;
+};
+
+// A panel's or region's frame: inner margin and fill, plus the looks egui-like
+// styles name (stroke, rounding, shadow).
+struct Frame {
+  Margin inner_margin;
+  Margin outer_margin;
+  float corner_radius = 0;
+  Shadow shadow;
+  Color32 fill;
+  Stroke stroke;
+
+  static Frame none() { return {}; }
+  // The style's default frame for docked panels: panel fill, a small margin.
+  static Frame side_top_panel(const Style& style);
+  // The style's default frame for the central area.
+  static Frame central_panel(const Style& style);
+
+  friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+enum class Direction { LeftToRight, RightToLeft, TopDown, BottomUp };
+
+struct Layout {
+  Direction main_dir = Direction::TopDown;
+  Align cross_align = Align::Min;
+  bool cross_justify = false;  // items fill the whole cross extent
+
+  static Layout top_down(Align a) { return {Direction::TopDown, a, false}; }
+  static Layout bottom_up(Align a) { return {Direction::BottomUp, a, false}; }
+  static Layout left_to_right(Align a) { return {Direction::LeftToRight, a, false}; }
+  static Layout right_to_left(Align a) { return {Direction::RightToLeft, a, false}; }
+  bool is_horizontal() const { return main_dir == Direction::LeftToRight || main_dir == Direction::RightToLeft; }
+
+  friend bool operator==(const Layout&, const Layout&) = default;
+};
+
+class Painter {
+ public:
+  Rect clip_rect() const { return clip_; }
+  // A copy whose clip rectangle is this one intersected with rect.
+  Painter with_clip_rect(const Rect& rect) const;
+  // Multiplies every colour drawn (regions drawn disabled use it).
+  float opacity() const { return opacity_; }
+
+  void line_segment(Vec2 a, Vec2 b, Stroke stroke) const;
+  void rect_filled(const Rect& rect, float corner_radius, Color32 fill) const;
+  void rect_stroke(const Rect& rect, float corner_radius, Stroke stroke) const;
+  void circle(Vec2 center, float radius, Color32 fill, Stroke stroke) const;
+  void circle_filled(Vec2 center, float radius, Color32 fill) const { circle(center, radius, fill, Stroke::none()); }
+  void circle_stroke(Vec2 center, float radius, Stroke stroke) const { circle(center, radius, {}, stroke); }
+  void image(TextureId texture, const Rect& rect, const Rect& uv, Color32 tint) const;
+  // Draws text with the given anchor at pos; returns the rectangle it covers.
+  Rect text(Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color) const;
+  // Draws laid-out text with its left-top corner at pos.
+  void galley(Vec2 pos, const Galley& galley, Color32 color) const;
+
+ private:
+  friend class Context;
+  friend class Region;
+  Painter(Context* ctx, Rect clip, float opacity) : ctx_(ctx), clip_(clip), opacity_(opacity) {}
+  Context* ctx_;
+  Rect clip_;
+  float opacity_;
+};
+
+// A rectangular area in which widgets are placed one after another.
+class Region {
+ public:
+  Region(const Region&) = delete;
+  Region& operator=(const Region&) = delete;
+
+  Context& ctx() const { return *ctx_; }
+  Id id() const { return id_; }
+  const Style& style() const;
+  const Layout& layout() const { return layout_; }
+  bool is_enabled() const { return enabled_; }
+  // The whole area the region may use, and the part used so far.
+  Rect max_rect() const { return max_rect_; }
+  Rect min_rect() const { return min_rect_; }
+  // The space left along the layout direction (the cross extent is whole).
+  Rect available_rect() const;
+  float available_width() const { return available_rect().width(); }
+  float available_height() const { return available_rect().height(); }
+  Painter painter() const;
+  bool is_rect_visible(const Rect& rect) const;
+  Id next_auto_id() const;
+
+  // Empty space along the layout direction.
+  void add_space(float amount);
+  // Places a rectangle of this size at the cursor and interacts with it.
+  Response allocate_exact_size(Vec2 size, Sense sense);
+  // Places a rectangle of this size at the cursor without interaction.
+  Rect allocate_space(Vec2 size);
+  // Interacts with any rectangle under an identity.
+  Response interact(const Rect& rect, Id id, Sense sense);
+
+  // Text layout in a text role or font, without width limit (or wrapped).
+  Galley layout_no_wrap(std::string_view text, const FontId& font) const;
+  Galley layout_wrapped(std::string_view text, const FontId& font, float wrap_width) const;
+
+  // Labels: text at a size (proportional family unless given) in an optional
+  // colour (the style's text colour when absent); wraps at the available
+  // width in vertical layouts.
+  Response label(std::string_view text);
+  Response label(std::string_view text, float size, std::optional<Color32> color = std::nullopt,
+                 std::string_view family = "proportional");
+  Response label_in(std::string_view text, const FontId& font, std::optional<Color32> color);
+  Response heading(std::string_view text);
+  Response small(std::string_view text);
+
+  // Widgets drawn from the style's widget looks.
+  Response button(std::string_view text);
+  Response selectable_label(bool selected, std::string_view text);
+  Response toggle_value(bool& value, std::string_view text);
+  Response checkbox(bool& value, std::string_view text);
+  Response slider(float& value, float min, float max, std::string_view text);
+  void separator();
+
+  // Child regions. The child takes the space left along this region's layout
+  // direction; this region then counts the part the child used.
+  void scope(const std::function<void(Region&)>& content);
+  void with_layout(const Layout& layout, const std::function<void(Region&)>& content);
+  // A horizontal row, items vertically centred, at least as high as the
+  // style's interaction height.
+  void horizontal_centered(const std::function<void(Region&)>& content);
+  // enabled = false: drawn at the style's disabled opacity, takes no input.
+  void add_enabled_ui(bool enabled, const std::function<void(Region&)>& content);
+  void disabled(const std::function<void(Region&)>& content) { add_enabled_ui(false, content); }
+
+ private:
+  friend class Context;
+  Region(Context* ctx, Id id, Rect max_rect, Layout layout, Rect clip, bool enabled, float opacity);
+  Rect next_item_rect(Vec2 size) const;
+  void advance(const Rect& item);
+  void child(const Rect& max_rect, const Layout& layout, bool enabled, std::string_view salt,
+             const std::function<void(Region&)>& content, bool take_all);
+
+  Context* ctx_;
+  Id id_;
+  Rect max_rect_;
+  Rect min_rect_ = Rect::nothing();
+  Layout layout_;
+  Rect clip_;
+  bool enabled_;
+  float opacity_;
+  float cursor_ = 0;      // main-axis position of the next item
+  bool first_item_ = true;
+  int child_count_ = 0;
+  mutable int auto_id_ = 0;
+};
+
+enum class PanelSide { Top, Bottom, Left, Right };
+
+struct PanelOptions {
+  std::optional<Frame> frame;           // the style's panel frame when absent
+  bool resizable = false;
+  bool show_separator_line = true;
+  std::optional<float> exact_width;     // side panels; margins included
+  std::optional<float> exact_height;    // top and bottom panels
+  float min_height = 20;                // top and bottom panels: height follows the contents, at least this
+  float default_width = 200;            // side panels without an exact width
+};
+
+// Shapes recorded by a run; tessellated into meshes by Context::tessellate.
+class Shapes {
+ public:
+  Shapes();
+  Shapes(Shapes&&) noexcept;
+  Shapes& operator=(Shapes&&) noexcept;
+  ~Shapes();
+  bool empty() const { return meshes_.empty(); }
+
+ private:
+  friend class Context;
+  std::vector<Mesh> meshes_;
+};
+
+struct FullOutput {
+  Shapes shapes;
+  float pixels_per_point = 1;
+  TexturesDelta textures_delta;
+  CursorIcon cursor_icon = CursorIcon::Default;
+  // Seconds until the toolkit wants its next frame: 0 while something is
+  // still moving, infinity when nothing asks for one.
+  double repaint_delay = std::numeric_limits<double>::infinity();
+};
+
+// The per-frame input state, after the frame's events were applied.
+class InputState {
+ public:
+  double time() const { return time_; }
+  float unstable_dt() const { return dt_; }
+  Rect screen_rect() const { return screen_rect_; }
+  float pixels_per_point() const { return pixels_per_point_; }
+  bool focused() const { return focused_; }
+  // The events applied in this frame, in order (consumed keys removed).
+  const std::vector<Event>& events() const { return events_; }
+  Modifiers modifiers() const { return modifiers_; }
+
+  // Pointer: latest position (absent after pointer gone), the position of the
+  // interaction (latest, or the last known one while a button is held).
+  std::optional<Vec2> latest_pos() const { return latest_pos_; }
+  std::optional<Vec2> interact_pos() const;
+  Vec2 pointer_delta() const { return delta_; }
+  bool button_down(PointerButton b) const { return down_[static_cast<int>(b)]; }
+  bool button_pressed(PointerButton b) const;   // a press in this frame's events
+  bool button_released(PointerButton b) const;  // a release in this frame's events
+  bool any_down() const;
+
+  // Scroll in points: the raw amount of this frame's events and the smoothed
+  // amount handed out in this frame.
+  Vec2 raw_scroll_delta() const { return raw_scroll_; }
+  Vec2 smooth_scroll_delta() const { return smooth_scroll_; }
+
+  bool key_down(Key key) const { return keys_down_[static_cast<int>(key)]; }
+  bool key_pressed(Key key) const;
+  // Removes every press of key (repeats included) whose modifiers match the
+  // pattern logically; true when there was at least one.
+  bool consume_key(Modifiers pattern, Key key);
+
+ private:
+  friend class Context;
+  double time_ = 0;
+  float dt_ = 1.0f / 60.0f;
+  Rect screen_rect_;
+  float pixels_per_point_ = 1;
+  bool focused_ = true;
+  std::vector<Event> events_;
+  Modifiers modifiers_;
+  std::optional<Vec2> latest_pos_;
+  std::optional<Vec2> last_known_pos_;
+  Vec2 delta_;
+  bool down_[POINTER_BUTTON_COUNT] = {};
+  bool keys_down_[static_cast<int>(Key::Count_)] = {};
+  Vec2 raw_scroll_;
+  Vec2 smooth_scroll_;
+  Vec2 unprocessed_scroll_;
+};
+
+class Context : public std::enable_shared_from_this<Context> {
+ public:
+  static ContextHandle create();
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  // Styles: one slot per theme and a preference choosing between them.
+  void set_style_of(Theme theme, Style style);
+  const Style& style_of(Theme theme) const;
+  void set_theme_preference(ThemePreference preference);
+  ThemePreference theme_preference() const;
+  Theme theme() const;         // System counts as dark
+  const Style& style() const;  // the active slot
+  // Applies to both slots.
+  void set_style(Style style);
+
+  // Compared with the fonts in use; applied from the next run.
+  void set_fonts(FontDefinitions fonts);
+  const FontDefinitions& fonts() const;
+  // Font sizes to rasterise besides those the style names; sizes the painter
+  // asks for are added on first use (the atlas is rebuilt in the next frame).
+  void request_font(const FontId& font);
+
+  // One frame.
+  FullOutput run(RawInput input, const std::function<void(Context&)>& ui);
+  // The meshes of a run's shapes. The shapes were laid out for the output's
+  // pixels-per-point; tessellate with that value.
+  std::vector<Mesh> tessellate(Shapes shapes, float pixels_per_point) const;
+
+  // During a run.
+  InputState& input();
+  const InputState& input() const;
+  float pixels_per_point() const;
+  Rect screen_rect() const;
+  Rect available_rect() const;  // what the panels so far left
+  void top_panel(Id id, const PanelOptions& options, const std::function<void(Region&)>& content);
+  void bottom_panel(Id id, const PanelOptions& options, const std::function<void(Region&)>& content);
+  void side_panel(PanelSide side, Id id, const PanelOptions& options, const std::function<void(Region&)>& content);
+  // Everything the panels left over; std::nullopt frame = the style's central frame.
+  void central_panel(std::optional<Frame> frame, const std::function<void(Region&)>& content);
+  // A painter over the whole screen, drawn above the panels.
+  Painter foreground_painter();
+  void set_cursor_icon(CursorIcon icon);
+  CursorIcon cursor_icon() const;
+  void request_repaint();
+  void request_repaint_after(double seconds);
+  // Measures text without width limit.
+  Vec2 text_size(std::string_view text, const FontId& font) const;
+  // Whether some widget holds the pointer (a press or drag in progress).
+  bool is_being_dragged(Id id) const;
+  bool any_interaction_active() const;
+
+  struct Impl;
+
+ private:
+  friend class Region;
+  friend class Painter;
+  Context();
+  void panel(PanelSide side, Id id, const PanelOptions& options, const std::function<void(Region&)>& content);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace gui
