@@ -74,6 +74,13 @@ gui::Style build_style(bool dark) {
   return style;
 }
 
+void apply_style(const gui::ContextHandle& gui, bool dark) {
+  gui::Style style = build_style(dark);
+  gui->set_style_of(gui::Theme::Dark, style);
+  gui->set_style_of(gui::Theme::Light, std::move(style));
+  gui->set_theme_preference(dark ? gui::ThemePreference::Dark : gui::ThemePreference::Light);
+}
+
 std::shared_ptr<const gui::FontData> embedded_font_data(float weight) {
   auto data = std::make_shared<gui::FontData>();
   data->bytes = fonts::noto_sans_jp();

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "gui/context.h"
 #include "gui/fonts.h"
 #include "gui/style.h"
 
@@ -53,6 +54,10 @@ inline constexpr Palette DARK_PALETTE = {
 // The style the program uses for a theme: the toolkit's default with our text
 // roles, spacing, animation time and flat visuals.
 gui::Style build_style(bool dark);
+
+// Installs build_style(dark) in both style slots and makes the theme preference
+// explicit, so the system's theme never changes the look.
+void apply_style(const gui::ContextHandle& gui, bool dark);
 
 // The embedded Noto Sans JP bytes at one "wght" coordinate (300 or 400).
 std::shared_ptr<const gui::FontData> embedded_font_data(float weight);
