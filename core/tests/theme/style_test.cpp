@@ -7,9 +7,50 @@ namespace {
 using gui::Color32;
 using gui::TextRole;
 
+// The style a fresh context holds after apply_style.
+gui::Style installed(bool dark) {
+  gui::ContextHandle ctx = gui::Context::create();
+  app::apply_style(ctx, dark);
+  return ctx->style();
+}
+
+TEST(ApplyStyle, LightThenDarkEqualsDarkAlone) {
+  gui::ContextHandle switched = gui::Context::create();
+  app::apply_style(switched, false);
+  app::apply_style(switched, true);
+  gui::ContextHandle direct = gui::Context::create();
+  app::apply_style(direct, true);
+
+  EXPECT_TRUE(switched->style_of(gui::Theme::Dark) == direct->style_of(gui::Theme::Dark));
+  EXPECT_TRUE(switched->style_of(gui::Theme::Light) == direct->style_of(gui::Theme::Light));
+  EXPECT_EQ(switched->theme_preference(), direct->theme_preference());
+}
+
+TEST(ApplyStyle, BothSlotsHoldTheStyleAndThePreferenceIsExplicit) {
+  struct Case {
+    bool dark;
+    gui::ThemePreference preference;
+    gui::Theme theme;
+  };
+  for (Case c : {Case{true, gui::ThemePreference::Dark, gui::Theme::Dark},
+                 Case{false, gui::ThemePreference::Light, gui::Theme::Light}}) {
+    SCOPED_TRACE(c.dark ? "dark" : "light");
+    gui::ContextHandle ctx = gui::Context::create();
+    // Start from the system's theme, as a fresh toolkit might.
+    ctx->set_theme_preference(gui::ThemePreference::System);
+    app::apply_style(ctx, !c.dark);
+    app::apply_style(ctx, c.dark);
+    EXPECT_EQ(ctx->theme_preference(), c.preference);
+    EXPECT_EQ(ctx->theme(), c.theme);
+    EXPECT_TRUE(ctx->style_of(gui::Theme::Dark) == ctx->style_of(gui::Theme::Light));
+    EXPECT_TRUE(ctx->style() == app::build_style(c.dark));
+    EXPECT_EQ(ctx->style().visuals.dark_mode, c.dark);
+  }
+}
+
 TEST(Style, TextRolesSizesAndFamilies) {
   for (bool dark : {true, false}) {
-    gui::Style style = app::build_style(dark);
+    gui::Style style = installed(dark);
     EXPECT_EQ(style.text_styles, (std::map<TextRole, gui::FontId>{
                                      {TextRole::Small, {12, "proportional"}},
                                      {TextRole::Body, {14, "proportional"}},
@@ -22,7 +63,7 @@ TEST(Style, TextRolesSizesAndFamilies) {
 
 TEST(Style, SpacingAndAnimation) {
   const gui::Style defaults;
-  gui::Style style = app::build_style(true);
+  gui::Style style = installed(true);
   EXPECT_EQ(style.spacing.item_spacing, (gui::Vec2{16, 8}));
   EXPECT_EQ(style.spacing.button_padding, (gui::Vec2{0, 2}));
   EXPECT_EQ(style.spacing.interact_size, (gui::Vec2{defaults.spacing.interact_size.x, 22}));
@@ -43,7 +84,7 @@ TEST(Style, FlatWidgetsWithPaletteStrokes) {
   for (const VisualsCase& c : cases) {
     SCOPED_TRACE(c.dark ? "dark" : "light");
     const app::Palette& p = c.palette;
-    gui::Visuals v = app::build_style(c.dark).visuals;
+    gui::Visuals v = installed(c.dark).visuals;
 
     EXPECT_EQ(v.dark_mode, c.dark);
     EXPECT_EQ(v.override_text_color, p[2]);
