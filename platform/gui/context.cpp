@@ -1,4 +1,4 @@
-#include "gui/context.h"
+#include "platform/gui/context.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "gui/font_atlas.h"
+#include "platform/gui/font_atlas.h"
 
 namespace gui {
 

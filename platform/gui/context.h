@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/fonts.h"
-#include "gui/input.h"
-#include "gui/mesh.h"
-#include "gui/style.h"
-#include "gui/types.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/input.h"
+#include "platform/gui/mesh.h"
+#include "platform/gui/style.h"
+#include "platform/gui/types.h"
 
 namespace gui {
 

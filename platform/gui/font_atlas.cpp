@@ -1,4 +1,4 @@
-#include "gui/font_atlas.h"
+#include "platform/gui/font_atlas.h"
 
 #include <cmath>
 #include <cstdio>

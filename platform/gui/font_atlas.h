@@ -13,9 +13,9 @@
 
 #include <imgui.h>
 
-#include "gui/fonts.h"
-#include "gui/mesh.h"
-#include "gui/style.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/mesh.h"
+#include "platform/gui/style.h"
 
 namespace gui::detail {
 

@@ -1,4 +1,4 @@
-#include "gui/input.h"
+#include "platform/gui/input.h"
 
 #include <array>
 #include <utility>

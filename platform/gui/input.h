@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "gui/types.h"
+#include "platform/gui/types.h"
 
 namespace gui {
 

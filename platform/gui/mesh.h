@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/types.h"
+#include "platform/gui/types.h"
 
 namespace gui {
 

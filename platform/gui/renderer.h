@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gui/mesh.h"
-#include "gui/types.h"
-#include "webgpu/gpu.h"
+#include "platform/gui/mesh.h"
+#include "platform/gui/types.h"
+#include "platform/webgpu/gpu.h"
 
 namespace gui {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string_view>
 
-#include "gui/style.h"
+#include "platform/gui/style.h"
 
 namespace gui {
 

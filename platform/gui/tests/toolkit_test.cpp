@@ -1,0 +1,431 @@
+// Toolkit mechanics: input batching, clicks, keys, scroll, layout, panels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/gui/context.h"
+#include "platform/gui/font_atlas.h"
+#include "test_fonts.h"
+
+namespace gui {
+namespace {
+
+struct Harness {
+  ContextHandle ctx = Context::create();
+  double time = 0;
+  Harness() {
+    EXPECT_FALSE(test::barlow_bytes().empty());
+    ctx->set_fonts(test::barlow_definitions());
+  }
+  FullOutput frame(std::vector<Event> events, const std::function<void(Context&)>& ui) {
+    RawInput in;
+    in.screen_rect = {{0, 0}, {400, 300}};
+    in.time = time;
+    time += 1.0 / 60.0;
+    in.events = std::move(events);
+    return ctx->run(std::move(in), ui);
+  }
+};
+
+event::PointerButton button_event(Vec2 pos, bool pressed, PointerButton b = PointerButton::Primary) {
+  return {pos, b, pressed, {}};
+}
+
+// A single button at the central area's top-left corner.
+struct ButtonUi {
+  Response last;
+  int clicks = 0;
+  void operator()(Context& ctx) {
+    ctx.central_panel(Frame::none(), [&](Region& r) {
+      last = r.button("press me");
+      last.on_hover_cursor(r.ctx(), CursorIcon::PointingHand);
+      if (last.clicked) ++clicks;
+    });
+  }
+};
+
+TEST(Clicks, PressAndReleaseInOneFrameStillClick) {
+  Harness h;
+  ButtonUi ui;
+  auto run = [&](std::vector<Event> e) { return h.frame(std::move(e), std::ref(ui)); };
+  run({});  // fonts arrive
+  Vec2 inside{10, 8};
+  FullOutput hover = run({event::PointerMoved{inside}});
+  ASSERT_TRUE(ui.last.hovered);
+  EXPECT_EQ(hover.cursor_icon, CursorIcon::PointingHand);
+  EXPECT_EQ(static_cast<int>(hover.cursor_icon), 4);
+
+  FullOutput press = run({button_event(inside, true), button_event(inside, false)});
+  EXPECT_EQ(ui.clicks, 0);
+  EXPECT_EQ(press.repaint_delay, 0.0) << "the carried release needs a frame at once";
+  FullOutput release = run({});
+  EXPECT_EQ(ui.clicks, 1);
+  EXPECT_TRUE(std::isinf(release.repaint_delay));
+  // Two clicks in one frame's events come out as two clicks.
+  run({button_event(inside, true), button_event(inside, false), button_event(inside, true),
+       button_event(inside, false)});
+  for (int i = 0; i < 4; ++i) run({});
+  EXPECT_EQ(ui.clicks, 3);
+}
+
+TEST(Clicks, ElsewhereGivesDefaultCursorAndNoClick) {
+  Harness h;
+  ButtonUi ui;
+  h.frame({}, std::ref(ui));
+  Vec2 outside{300, 200};
+  FullOutput out = h.frame({event::PointerMoved{outside}}, std::ref(ui));
+  EXPECT_FALSE(ui.last.hovered);
+  EXPECT_EQ(out.cursor_icon, CursorIcon::Default);
+  h.frame({button_event(outside, true), button_event(outside, false)}, std::ref(ui));
+  h.frame({}, std::ref(ui));
+  EXPECT_EQ(ui.clicks, 0);
+}
+
+TEST(Clicks, KeyboardActivationOfTheFocusedWidgetClicks) {
+  Harness h;
+  ButtonUi ui;
+  h.frame({}, std::ref(ui));
+  // Tab moves keyboard focus onto the only button; Space activates it.
+  auto key = [](Key k, bool pressed) { return event::Key{k, std::nullopt, pressed, false, {}}; };
+  h.frame({key(Key::Tab, true)}, std::ref(ui));
+  h.frame({key(Key::Tab, false)}, std::ref(ui));
+  int before = ui.clicks;
+  for (int i = 0; i < 3 && ui.clicks == before; ++i) {
+    h.frame({key(Key::Space, true)}, std::ref(ui));
+    h.frame({key(Key::Space, false)}, std::ref(ui));
+  }
+  EXPECT_EQ(ui.clicks, before + 1);
+}
+
+TEST(Input, ModifiersHoldUntilChangedAndFocusLossClearsThem) {
+  Harness h;
+  auto none = [](Context&) {};
+  Modifiers ctrl = Modifiers::ctrl_only();
+  h.frame({event::ModifiersChanged{ctrl}, event::Key{Key::Z, std::nullopt, true, false, ctrl}}, none);
+  EXPECT_EQ(h.ctx->input().modifiers(), ctrl);
+  EXPECT_TRUE(h.ctx->input().key_down(Key::Z));
+  h.frame({}, none);
+  EXPECT_EQ(h.ctx->input().modifiers(), ctrl) << "modifiers hold across frames";
+  EXPECT_TRUE(h.ctx->input().key_down(Key::Z));
+  h.frame({event::WindowFocused{false}}, none);
+  EXPECT_EQ(h.ctx->input().modifiers(), Modifiers{});
+  EXPECT_FALSE(h.ctx->input().key_down(Key::Z));
+}
+
+TEST(Input, PointerGoneLeavesNoLatestPosition) {
+  Harness h;
+  auto none = [](Context&) {};
+  h.frame({event::PointerMoved{{10, 10}}}, none);
+  h.frame({event::PointerMoved{{15, 12}}}, none);
+  EXPECT_EQ(h.ctx->input().latest_pos(), (Vec2{15, 12}));
+  EXPECT_EQ(h.ctx->input().pointer_delta(), (Vec2{5, 2}));
+  h.frame({event::PointerGone{}}, none);
+  EXPECT_FALSE(h.ctx->input().latest_pos().has_value());
+  EXPECT_FALSE(h.ctx->input().interact_pos().has_value());
+  EXPECT_EQ(h.ctx->input().pointer_delta(), (Vec2{0, 0}));
+}
+
+TEST(Input, PressesByButtonAndHeldButtons) {
+  Harness h;
+  auto none = [](Context&) {};
+  h.frame({event::PointerMoved{{5, 5}}, button_event({5, 5}, true, PointerButton::Middle),
+           button_event({5, 5}, true, PointerButton::Secondary)},
+          none);
+  const InputState& in = h.ctx->input();
+  EXPECT_TRUE(in.button_pressed(PointerButton::Middle));
+  EXPECT_TRUE(in.button_pressed(PointerButton::Secondary));
+  EXPECT_FALSE(in.button_pressed(PointerButton::Primary));
+  EXPECT_TRUE(in.button_down(PointerButton::Middle));
+  h.frame({}, none);
+  EXPECT_FALSE(h.ctx->input().button_pressed(PointerButton::Middle)) << "a press belongs to one frame";
+  EXPECT_TRUE(h.ctx->input().button_down(PointerButton::Middle));
+}
+
+TEST(Scroll, LinesSpreadOverFollowingFramesAsFortyPointsEach) {
+  struct Case {
+    MouseWheelUnit unit;
+    float delta;
+    float total;
+  };
+  for (Case c : {Case{MouseWheelUnit::Line, 1, 40}, Case{MouseWheelUnit::Line, -3, -120},
+                 Case{MouseWheelUnit::Point, 25, 25}}) {
+    Harness h;
+    auto none = [](Context&) {};
+    h.frame({}, none);
+    FullOutput first = h.frame({event::MouseWheel{c.unit, {0, c.delta}, TouchPhase::Move, {}}}, none);
+    float sum = h.ctx->input().smooth_scroll_delta().y;
+    EXPECT_EQ(h.ctx->input().raw_scroll_delta().y, c.total);
+    EXPECT_LT(std::fabs(sum), std::fabs(c.total)) << "not all in the first frame";
+    EXPECT_EQ(first.repaint_delay, 0.0);
+    int frames = 0;
+    FullOutput out;
+    do {
+      out = h.frame({}, none);
+      sum += h.ctx->input().smooth_scroll_delta().y;
+      ++frames;
+    } while (out.repaint_delay == 0.0 && frames < 1000);
+    EXPECT_GT(frames, 2);
+    EXPECT_LT(frames, 200);
+    EXPECT_NEAR(sum, c.total, 1e-3);
+    EXPECT_TRUE(std::isinf(out.repaint_delay)) << "idle once the scroll is spent";
+  }
+}
+
+TEST(Keys, ConsumeKeyMatchesModifiersLogically) {
+  struct Case {
+    Modifiers pattern;
+    Modifiers held;
+    bool consumed;
+  };
+  const Modifiers ctrl = Modifiers::ctrl_only(), ctrl_shift = Modifiers::ctrl_shift(), none{};
+  const Modifiers shift = Modifiers::shift_only();
+  const Modifiers ctrl_alt{true, true, false, false, true}, ctrl_shift_alt{true, true, true, false, true};
+  const Case cases[] = {
+      {ctrl, ctrl, true},              {ctrl, none, false},          {ctrl, ctrl_shift, true},
+      {ctrl, ctrl_alt, true},          {ctrl_shift, ctrl, false},    {ctrl_shift, ctrl_shift_alt, true},
+      {none, none, true},              {none, shift, true},          {none, ctrl, false},
+      {shift, none, false},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    bool result = false, again = true;
+    h.frame({event::Key{Key::Z, std::nullopt, true, false, c.held}, event::Key{Key::Z, std::nullopt, true, true, c.held}},
+            [&](Context& ctx) {
+              result = ctx.input().consume_key(c.pattern, Key::Z);
+              again = ctx.input().consume_key(c.pattern, Key::Z);
+            });
+    EXPECT_EQ(result, c.consumed) << "held ctrl " << c.held.ctrl << " shift " << c.held.shift << " alt " << c.held.alt
+                                  << " pattern ctrl " << c.pattern.ctrl << " shift " << c.pattern.shift;
+    EXPECT_FALSE(again && c.consumed) << "a consumed press and its repeats are gone";
+  }
+}
+
+TEST(Keys, ReleasesAndOtherKeysAreNotConsumed) {
+  Harness h;
+  h.frame({event::Key{Key::Z, std::nullopt, false, false, {}}, event::Key{Key::Y, std::nullopt, true, false, {}}},
+          [&](Context& ctx) {
+            EXPECT_FALSE(ctx.input().consume_key({}, Key::Z));
+            EXPECT_TRUE(ctx.input().consume_key({}, Key::Y));
+            EXPECT_EQ(ctx.input().events().size(), 1u);
+          });
+}
+
+TEST(Keys, NamesFindTheirKeys) {
+  struct Case {
+    const char* name;
+    std::optional<Key> key;
+  };
+  const Case cases[] = {
+      {"F2", Key::F2},           {"F1", Key::F1},           {"F12", Key::F12},       {"Z", Key::Z},
+      {"Y", Key::Y},             {"z", Key::Z},             {"A", Key::A},           {"0", Key::Num0},
+      {"9", Key::Num9},          {"[", Key::OpenBracket},   {"]", Key::CloseBracket}, {"ArrowUp", Key::ArrowUp},
+      {"ArrowDown", Key::ArrowDown}, {"ArrowLeft", Key::ArrowLeft}, {"ArrowRight", Key::ArrowRight},
+      {"Enter", Key::Enter},     {"Escape", Key::Escape},   {"Tab", Key::Tab},       {"Space", Key::Space},
+      {"Backspace", Key::Backspace}, {"Delete", Key::Delete}, {"Home", Key::Home},   {"End", Key::End},
+      {"PageUp", Key::PageUp},   {"PageDown", Key::PageDown}, {"Left Ctrl", std::nullopt},
+      {"Left Shift", std::nullopt}, {"", std::nullopt},     {"F99", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(key_from_name(c.name), c.key) << c.name;
+  for (int k = 0; k < static_cast<int>(Key::Count_); ++k)
+    EXPECT_EQ(key_from_name(key_name(static_cast<Key>(k))), static_cast<Key>(k));
+}
+
+TEST(Layout, DirectionsPlaceTheFirstItemWhereTheyStart) {
+  Harness h;
+  Rect top_down, bottom_up, rtl, row_item;
+  Rect area;
+  h.frame({}, [&](Context& ctx) {
+    ctx.central_panel(Frame::none(), [&](Region& r) {
+      area = r.max_rect();
+      top_down = r.allocate_space({30, 10});
+      r.horizontal_centered([&](Region& row) {
+        row_item = row.allocate_space({20, 6});
+        row.with_layout(Layout::right_to_left(Align::Center), [&](Region& right) { rtl = right.allocate_space({12, 8}); });
+      });
+      r.with_layout(Layout::bottom_up(Align::Min), [&](Region& b) { bottom_up = b.allocate_space({40, 12}); });
+    });
+  });
+  EXPECT_EQ(top_down.min, area.min);
+  float spacing = Style().spacing.item_spacing.y;
+  float row_h = Style().spacing.interact_size.y;
+  float row_top = area.min.y + 10 + spacing;
+  EXPECT_FLOAT_EQ(row_item.min.x, area.min.x);
+  EXPECT_FLOAT_EQ(row_item.center().y, row_top + row_h / 2) << "row items are vertically centred";
+  EXPECT_FLOAT_EQ(rtl.max.x, area.max.x) << "right-to-left starts at the right end";
+  EXPECT_FLOAT_EQ(rtl.center().y, row_top + row_h / 2);
+  EXPECT_FLOAT_EQ(bottom_up.max.y, area.max.y) << "bottom-up starts at the bottom";
+  EXPECT_FLOAT_EQ(bottom_up.min.x, area.min.x);
+}
+
+TEST(Layout, DisabledChildTakesNoInputAndFades) {
+  Harness h;
+  Response enabled_r, disabled_r;
+  float opacity = 0;
+  auto ui = [&](Context& ctx) {
+    ctx.central_panel(Frame::none(), [&](Region& r) {
+      r.add_enabled_ui(false, [&](Region& d) {
+        disabled_r = d.allocate_exact_size({100, 20}, Sense::click_only());
+        opacity = d.painter().opacity();
+      });
+      enabled_r = r.allocate_exact_size({100, 20}, Sense::click_only());
+    });
+  };
+  h.frame({}, ui);
+  Vec2 in_disabled = disabled_r.rect.center();
+  h.frame({event::PointerMoved{in_disabled}}, ui);
+  EXPECT_FALSE(disabled_r.hovered);
+  EXPECT_FALSE(disabled_r.enabled);
+  EXPECT_FLOAT_EQ(opacity, 0.5f);
+  h.frame({button_event(in_disabled, true)}, ui);
+  h.frame({button_event(in_disabled, false)}, ui);
+  EXPECT_FALSE(disabled_r.clicked);
+  Vec2 in_enabled = enabled_r.rect.center();
+  h.frame({event::PointerMoved{in_enabled}}, ui);
+  EXPECT_TRUE(enabled_r.hovered);
+}
+
+TEST(Interaction, DragReportsPointerPositionUntilRelease) {
+  Harness h;
+  Response r;
+  auto ui = [&](Context& ctx) {
+    ctx.central_panel(Frame::none(), [&](Region& reg) {
+      r = reg.interact(Rect{{50, 50}, {150, 150}}, reg.id().with("area"), Sense::click_and_drag());
+    });
+  };
+  h.frame({}, ui);
+  h.frame({event::PointerMoved{{60, 60}}}, ui);
+  EXPECT_TRUE(r.hovered);
+  h.frame({button_event({60, 60}, true)}, ui);
+  EXPECT_TRUE(r.dragged);
+  EXPECT_TRUE(r.drag_started);
+  h.frame({event::PointerMoved{{300, 70}}}, ui);  // outside: the drag goes on
+  EXPECT_TRUE(r.dragged);
+  ASSERT_TRUE(r.interact_pointer_pos.has_value());
+  EXPECT_EQ(*r.interact_pointer_pos, (Vec2{300, 70}));
+  EXPECT_EQ(h.ctx->input().pointer_delta(), (Vec2{240, 10}));
+  h.frame({button_event({300, 70}, false)}, ui);
+  EXPECT_FALSE(r.dragged);
+  EXPECT_TRUE(r.drag_stopped);
+}
+
+TEST(Panels, DockedPanelsTakeTheirSpaceAndLeaveTheRest) {
+  struct Case {
+    float window_width;
+    float left_width, right_width, central_width;
+  };
+  for (Case c : {Case{800, 196, 196, 408}, Case{300, 196, 104, 0}, Case{150, 150, 0, 0}}) {
+    Harness h;
+    Rect top, left, right, central;
+    auto ui = [&](Context& ctx) {
+      PanelOptions top_opts;
+      top_opts.frame = Frame{Margin{20, 20, 12, 12}, {}, 0, {}, Color32::rgb(17, 17, 17), {}};
+      ctx.top_panel(Id::of("top"), top_opts, [&](Region& r) { r.allocate_space({10, 30}); });
+      top = Rect{{0, 0}, {c.window_width, ctx.available_rect().min.y}};
+      PanelOptions side;
+      side.exact_width = 196;
+      ctx.side_panel(PanelSide::Left, Id::of("left"), side, [&](Region& r) { left = r.max_rect(); });
+      ctx.side_panel(PanelSide::Right, Id::of("right"), side, [&](Region&) {});
+      right = Rect{{ctx.available_rect().max.x, 0}, {c.window_width, 0}};
+      ctx.central_panel(Frame::none(), [&](Region& r) { central = r.max_rect(); });
+    };
+    RawInput in;
+    in.screen_rect = {{0, 0}, {c.window_width, 400}};
+    h.ctx->run(in, ui);
+    EXPECT_FLOAT_EQ(top.height(), 54) << "30 of content plus 12 and 12 of margin";
+    EXPECT_FLOAT_EQ(central.min.y, 54);
+    EXPECT_FLOAT_EQ(central.min.x, c.left_width);
+    EXPECT_FLOAT_EQ(right.width(), c.right_width);
+    EXPECT_FLOAT_EQ(central.width(), c.central_width);
+  }
+}
+
+TEST(Styles, SlotsAndPreference) {
+  auto ctx = Context::create();
+  EXPECT_EQ(ctx->style_of(Theme::Dark).visuals, Visuals::dark());
+  EXPECT_EQ(ctx->style_of(Theme::Light).visuals, Visuals::light());
+  EXPECT_FLOAT_EQ(Visuals::dark().disabled_alpha, 0.5f);
+  Style special;
+  special.visuals.panel_fill = Color32::rgb(1, 2, 3);
+  ctx->set_style_of(Theme::Light, special);
+  ctx->set_theme_preference(ThemePreference::Light);
+  EXPECT_EQ(ctx->style(), special);
+  ctx->set_theme_preference(ThemePreference::System);
+  EXPECT_EQ(ctx->style(), ctx->style_of(Theme::Dark)) << "the system theme counts as dark";
+  EXPECT_NE(Style(), special);
+}
+
+TEST(Fonts, NewFontsAndScalesRebuildTheAtlasOnTheNextRun) {
+  auto ctx = Context::create();
+  auto none = [](Context&) {};
+  RawInput in;
+  FullOutput first = ctx->run(in, none);
+  ASSERT_EQ(first.textures_delta.set.size(), 1u);
+  TextureId builtin = first.textures_delta.set[0].first;
+  EXPECT_TRUE(first.textures_delta.free.empty());
+
+  ctx->set_fonts(test::barlow_definitions());
+  EXPECT_EQ(ctx->fonts(), test::barlow_definitions());
+  FullOutput second = ctx->run(in, none);
+  ASSERT_EQ(second.textures_delta.set.size(), 1u);
+  EXPECT_NE(second.textures_delta.set[0].first, builtin);
+  EXPECT_EQ(second.textures_delta.free, std::vector<TextureId>{builtin}) << "the old atlas goes after the new one";
+
+  ctx->set_fonts(test::barlow_definitions());  // the same fonts again: nothing to do
+  EXPECT_TRUE(ctx->run(in, none).textures_delta.empty());
+
+  in.native_pixels_per_point = 2;
+  FullOutput scaled = ctx->run(in, none);
+  ASSERT_EQ(scaled.textures_delta.set.size(), 1u);
+  const ImageDelta& atlas = scaled.textures_delta.set[0].second;
+  EXPECT_GT(atlas.width * atlas.height, second.textures_delta.set[0].second.width *
+                                            second.textures_delta.set[0].second.height)
+      << "glyphs at twice the pixels";
+}
+
+TEST(Fonts, APainterSizeNotYetBuiltComesInTheNextFrame) {
+  Harness h;
+  auto ui = [](Context& ctx) {
+    ctx.central_panel(Frame::none(), [](Region& r) {
+      r.painter().text({10, 10}, Align2::left_top(), "abc", FontId::proportional(37), Color32::white());
+    });
+  };
+  h.frame({}, [](Context&) {});
+  FullOutput out = h.frame({}, ui);
+  EXPECT_EQ(out.repaint_delay, 0.0) << "a new size asks for another frame";
+  FullOutput next = h.frame({}, ui);
+  EXPECT_EQ(next.textures_delta.set.size(), 1u);
+  EXPECT_TRUE(std::isinf(h.frame({}, ui).repaint_delay));
+}
+
+TEST(Fonts, TextSizeFollowsTheFontSize) {
+  Harness h;
+  Vec2 small, big;
+  auto ui = [&](Context& ctx) {
+    small = ctx.text_size("maquettery", FontId::proportional(14));
+    big = ctx.text_size("maquettery", FontId::proportional(28));
+  };
+  h.frame({}, ui);
+  h.frame({}, ui);
+  EXPECT_GT(small.x, 30);
+  EXPECT_NEAR(big.x / small.x, 2.0, 0.15);
+  EXPECT_FLOAT_EQ(small.y, 14);
+}
+
+TEST(Fonts, FaceInspectionReadsTheCharacterMap) {
+  FontData data;
+  data.bytes = test::barlow_bytes();
+  detail::FaceInfo info = detail::inspect_face(data);
+  EXPECT_EQ(info.font_no, 0);
+  auto covers = [&](ImWchar c) {
+    for (size_t i = 0; i + 1 < info.ranges.size(); i += 2)
+      if (info.ranges[i] <= c && c <= info.ranges[i + 1]) return true;
+    return false;
+  };
+  EXPECT_TRUE(covers('A'));
+  EXPECT_TRUE(covers(0xE9));   // é
+  EXPECT_FALSE(covers(0x5851));  // 塑: not in Barlow
+  EXPECT_EQ(info.ranges.back(), 0);
+}
+
+}  // namespace
+}  // namespace gui
