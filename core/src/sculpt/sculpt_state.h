@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "sculpt/bvh.h"
+#include "sculpt/history.h"
+#include "sculpt/mesh.h"
+
+namespace sculpt {
+
+enum class Tool : uint8_t {
+  Clay = 0,
+  Smooth = 1,
+  Move = 2,
+};
+
+// One dab as the application asks for it; pressure is already in `strength`.
+struct DabParams {
+  glm::vec3 center{0.0f};
+  float radius = 0.0f;
+  float strength = 0.0f;
+  Tool tool = Tool::Clay;
+  bool invert = false;
+  bool symmetry = false;
+};
+
+// Vertices per dirty flag of the GPU upload; vertex v lies in chunk v >> 12.
+inline constexpr uint32_t CHUNK_VERTICES = 4096;
+// A mirrored dab or grab centre must lie more than this times the radius from the original.
+inline constexpr float SYMMETRY_MIN_SEPARATION = 0.05f;
+
+// Brush falloff (1 - min(d / r, 1)^2)^2 of a point at distance d from the centre.
+float falloff_weight(const glm::vec3& p, const glm::vec3& center, float radius);
+
+// The sculpt engine's one record: mesh, hierarchy, reused scratch lists, dirty
+// chunks, the open stroke's capture, the move grab and the history.
+struct SculptState {
+  Mesh mesh;
+  Bvh bvh;
+  VisitStamps query_stamps;
+  VisitStamps grab_stamps;
+  std::vector<uint32_t> query_result;
+  std::vector<uint32_t> changed;
+  std::vector<uint32_t> affected;
+  std::vector<glm::vec3> smooth_targets;
+  std::vector<uint8_t> dirty_chunks;
+  VisitStamps undo_stamps;
+  std::vector<uint32_t> stroke_vertices;
+  std::vector<glm::vec3> stroke_before;
+  std::vector<MoveItem> move_items;
+  std::vector<HistoryEntry> undo_stack;
+  std::vector<HistoryEntry> redo_stack;
+  bool needs_refit = false;
+  bool recording = false;
+
+  // Takes the mesh over and builds its hierarchy; every chunk starts dirty.
+  explicit SculptState(Mesh mesh);
+
+  // Brush dabs (clay and smooth), mirrored across x = 0 when asked.
+  void dab(const DabParams& params);
+  void apply_dab(const DabParams& params, glm::vec3 center);
+  void capture_undo(uint32_t v);
+  void finish_edit();
+
+  // Strokes, the move grab and the history.
+  void begin_stroke();
+  void begin_grab(glm::vec3 center, float radius, bool symmetry);
+  void drag_grab(glm::vec3 displacement);
+  void end_stroke();
+  void undo();
+  void redo();
+  void apply_positions(std::span<const uint32_t> indices, std::span<const glm::vec3> positions);
+};
+
+}  // namespace sculpt

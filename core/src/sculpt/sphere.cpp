@@ -1,0 +1,290 @@
+#include "sculpt/sphere.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "sculpt/invariant.h"
+
+namespace sculpt {
+namespace {
+
+constexpr float kIcoA = std::bit_cast<float>(0x3F069650u);  // 0.5257311
+constexpr float kIcoB = std::bit_cast<float>(0x3F59C440u);  // 0.8506508
+
+constexpr std::array<glm::vec3, 12> kIcosahedronVertices = {{
+    {-kIcoA, kIcoB, 0.0f},
+    {kIcoA, kIcoB, 0.0f},
+    {-kIcoA, -kIcoB, 0.0f},
+    {kIcoA, -kIcoB, 0.0f},
+    {0.0f, -kIcoA, kIcoB},
+    {0.0f, kIcoA, kIcoB},
+    {0.0f, -kIcoA, -kIcoB},
+    {0.0f, kIcoA, -kIcoB},
+    {kIcoB, 0.0f, -kIcoA},
+    {kIcoB, 0.0f, kIcoA},
+    {-kIcoB, 0.0f, -kIcoA},
+    {-kIcoB, 0.0f, kIcoA},
+}};
+
+constexpr std::array<Triangle, 20> kIcosahedronFaces = {{
+    {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+    {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+    {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+    {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1},
+}};
+
+constexpr uint64_t kEmptyKey = std::numeric_limits<uint64_t>::max();
+
+uint64_t edge_key(uint32_t lo, uint32_t hi) { return (uint64_t{lo} << 32) | hi; }
+
+// Float to u32 with truncation toward zero; below zero or NaN gives 0, too large saturates.
+uint32_t to_u32_saturating(float f) {
+  if (!(f > 0.0f)) {
+    return 0;
+  }
+  if (f > 4294967040.0f) {
+    return std::numeric_limits<uint32_t>::max();
+  }
+  return static_cast<uint32_t>(f);
+}
+
+// Spreads the low 10 bits of x three apart (bit k to bit 3k).
+uint32_t spread_bits(uint32_t x) {
+  x &= 0x3FFu;
+  x = (x | (x << 16)) & 0x030000FFu;
+  x = (x | (x << 8)) & 0x0300F00Fu;
+  x = (x | (x << 4)) & 0x030C30C3u;
+  x = (x | (x << 2)) & 0x09249249u;
+  return x;
+}
+
+std::vector<Triangle> subdivide(const std::vector<Triangle>& triangles, std::vector<glm::vec3>& positions) {
+  EdgeMap edges(triangles.size() / 2 * 3);
+  std::vector<Triangle> out;
+  out.reserve(triangles.size() * 4);
+  positions.reserve(positions.size() + triangles.size() / 2 * 3);
+  for (const Triangle& t : triangles) {
+    const uint32_t a = t[0], b = t[1], c = t[2];
+    const uint32_t ab = midpoint_vertex(a, b, edges, positions);
+    const uint32_t bc = midpoint_vertex(b, c, edges, positions);
+    const uint32_t ca = midpoint_vertex(c, a, edges, positions);
+    out.push_back({a, ab, ca});
+    out.push_back({b, bc, ab});
+    out.push_back({c, ca, bc});
+    out.push_back({ab, bc, ca});
+  }
+  return out;
+}
+
+}  // namespace
+
+EdgeMap::EdgeMap(std::size_t expected_edges) {
+  // At most half full, so probes stay short.
+  const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, expected_edges * 2));
+  keys_.assign(slots, kEmptyKey);
+  values_.assign(slots, 0);
+  mask_ = slots - 1;
+}
+
+std::size_t EdgeMap::slot_of(uint64_t key) const {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+}
+
+const uint32_t* EdgeMap::find(uint32_t lo, uint32_t hi) const {
+  const uint64_t key = edge_key(lo, hi);
+  for (std::size_t s = slot_of(key);; s = (s + 1) & mask_) {
+    if (keys_[s] == key) {
+      return &values_[s];
+    }
+    if (keys_[s] == kEmptyKey) {
+      return nullptr;
+    }
+  }
+}
+
+void EdgeMap::insert(uint32_t lo, uint32_t hi, uint32_t vertex) {
+  // Keep one slot free so a failed lookup always ends.
+  if ((size_ + 1) * 2 > keys_.size()) {
+    EdgeMap bigger(keys_.size());
+    for (std::size_t s = 0; s < keys_.size(); ++s) {
+      if (keys_[s] != kEmptyKey) {
+        bigger.insert(static_cast<uint32_t>(keys_[s] >> 32), static_cast<uint32_t>(keys_[s]), values_[s]);
+      }
+    }
+    *this = std::move(bigger);
+  }
+  const uint64_t key = edge_key(lo, hi);
+  std::size_t s = slot_of(key);
+  while (keys_[s] != kEmptyKey) {
+    s = (s + 1) & mask_;
+  }
+  keys_[s] = key;
+  values_[s] = vertex;
+  ++size_;
+}
+
+uint32_t midpoint_vertex(uint32_t i, uint32_t j, EdgeMap& edges, std::vector<glm::vec3>& positions) {
+  const uint32_t lo = std::min(i, j);
+  const uint32_t hi = std::max(i, j);
+  if (const uint32_t* found = edges.find(lo, hi)) {
+    return *found;
+  }
+  const glm::vec3 pi = positions[i];
+  const glm::vec3 pj = positions[j];
+  const glm::vec3 s(pi.x + pj.x, pi.y + pj.y, pi.z + pj.z);
+  const float root = std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
+  const float r = 1.0f / root;
+  check_invariant(positions.size() < std::numeric_limits<uint32_t>::max(), "too many vertices");
+  const auto index = static_cast<uint32_t>(positions.size());
+  positions.emplace_back(s.x * r, s.y * r, s.z * r);
+  edges.insert(lo, hi, index);
+  return index;
+}
+
+std::vector<uint32_t> morton_codes(std::span<const glm::vec3> positions) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  glm::vec3 lo(kMax), hi(-kMax);
+  for (const glm::vec3& p : positions) {
+    lo = glm::vec3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+    hi = glm::vec3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+  }
+  const float ex = hi.x - lo.x, ey = hi.y - lo.y, ez = hi.z - lo.z;
+  const float extent = std::max(ex, std::max(ey, ez));
+  const float scale = 1023.0f / std::max(extent, 1e-12f);
+  std::vector<uint32_t> codes(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const glm::vec3& p = positions[i];
+    const uint32_t qx = to_u32_saturating((p.x - lo.x) * scale);
+    const uint32_t qy = to_u32_saturating((p.y - lo.y) * scale);
+    const uint32_t qz = to_u32_saturating((p.z - lo.z) * scale);
+    codes[i] = spread_bits(qx) | (spread_bits(qy) << 1) | (spread_bits(qz) << 2);
+  }
+  return codes;
+}
+
+std::vector<uint32_t> morton_order(std::span<const glm::vec3> positions) {
+  const std::vector<uint32_t> codes = morton_codes(positions);
+  const std::size_t n = codes.size();
+  std::vector<uint32_t> order(n), scratch(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    order[i] = static_cast<uint32_t>(i);
+  }
+  // Least-significant-digit radix sort, 10 bits a pass: stable, so equal codes keep index order.
+  for (uint32_t shift = 0; shift < 30; shift += 10) {
+    std::array<uint32_t, 1025> start{};
+    for (const uint32_t v : order) {
+      ++start[((codes[v] >> shift) & 0x3FFu) + 1];
+    }
+    for (std::size_t b = 1; b < start.size(); ++b) {
+      start[b] += start[b - 1];
+    }
+    for (const uint32_t v : order) {
+      scratch[start[(codes[v] >> shift) & 0x3FFu]++] = v;
+    }
+    order.swap(scratch);
+  }
+  return order;
+}
+
+Mesh build_icosphere_mesh(uint32_t subdivisions) {
+  std::vector<glm::vec3> positions(kIcosahedronVertices.begin(), kIcosahedronVertices.end());
+  std::vector<Triangle> triangles(kIcosahedronFaces.begin(), kIcosahedronFaces.end());
+  for (uint32_t step = 0; step < subdivisions; ++step) {
+    triangles = subdivide(triangles, positions);
+  }
+  const std::size_t n = positions.size();
+  const std::size_t tri_count = triangles.size();
+  check_invariant(tri_count * 3 <= std::numeric_limits<uint32_t>::max(), "too many triangles");
+
+  // Renumber the vertices along the Morton curve.
+  const std::vector<uint32_t> order = morton_order(positions);
+  std::vector<uint32_t> new_index(n);
+  Mesh mesh;
+  mesh.positions.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    new_index[order[k]] = static_cast<uint32_t>(k);
+    mesh.positions[k] = positions[order[k]];
+  }
+  for (Triangle& t : triangles) {
+    for (uint32_t& c : t) {
+      c = new_index[c];
+    }
+  }
+
+  // Stable counting sort of the triangles by their smallest corner.
+  {
+    std::vector<uint32_t> start(n + 1, 0);
+    for (const Triangle& t : triangles) {
+      ++start[std::size_t{std::min({t[0], t[1], t[2]})} + 1];
+    }
+    for (std::size_t v = 1; v <= n; ++v) {
+      start[v] += start[v - 1];
+    }
+    mesh.triangles.resize(tri_count);
+    for (const Triangle& t : triangles) {
+      mesh.triangles[start[std::min({t[0], t[1], t[2]})]++] = t;
+    }
+  }
+
+  // Vertex-to-triangle incidence, each run in ascending triangle index.
+  mesh.vertex_triangle_offsets.assign(n + 1, 0);
+  for (const Triangle& t : mesh.triangles) {
+    for (const uint32_t c : t) {
+      ++mesh.vertex_triangle_offsets[std::size_t{c} + 1];
+    }
+  }
+  for (std::size_t v = 1; v <= n; ++v) {
+    mesh.vertex_triangle_offsets[v] += mesh.vertex_triangle_offsets[v - 1];
+  }
+  mesh.vertex_triangles.resize(tri_count * 3);
+  {
+    std::vector<uint32_t> cursor(mesh.vertex_triangle_offsets.begin(), mesh.vertex_triangle_offsets.end() - 1);
+    for (std::size_t t = 0; t < tri_count; ++t) {
+      for (const uint32_t c : mesh.triangles[t]) {
+        mesh.vertex_triangles[cursor[c]++] = static_cast<uint32_t>(t);
+      }
+    }
+  }
+
+  // Neighbours in order of first appearance over each vertex's triangles.
+  mesh.neighbour_offsets.reserve(n + 1);
+  mesh.neighbour_offsets.push_back(0);
+  mesh.neighbours.reserve(6 * n);
+  {
+    std::vector<uint32_t> ring;
+    ring.reserve(12);
+    for (std::size_t v = 0; v < n; ++v) {
+      ring.clear();
+      for (const uint32_t t : mesh.incident_triangles(static_cast<uint32_t>(v))) {
+        for (const uint32_t c : mesh.triangles[t]) {
+          if (c != v && std::find(ring.begin(), ring.end(), c) == ring.end()) {
+            ring.push_back(c);
+          }
+        }
+      }
+      mesh.neighbours.insert(mesh.neighbours.end(), ring.begin(), ring.end());
+      mesh.neighbour_offsets.push_back(static_cast<uint32_t>(mesh.neighbours.size()));
+    }
+  }
+
+  // Area-weighted normals, summed over each vertex's triangles in ascending index.
+  mesh.normals.assign(n, glm::vec3(0.0f));
+  for (const Triangle& t : mesh.triangles) {
+    const glm::vec3 f = face_term(mesh.positions[t[0]], mesh.positions[t[1]], mesh.positions[t[2]]);
+    for (const uint32_t c : t) {
+      glm::vec3& s = mesh.normals[c];
+      s = glm::vec3(s.x + f.x, s.y + f.y, s.z + f.z);
+    }
+  }
+  for (glm::vec3& normal : mesh.normals) {
+    normal = normalise_or_up(normal);
+  }
+  return mesh;
+}
+
+Mesh build_sphere_mesh() { return build_icosphere_mesh(SPHERE_SUBDIVISIONS); }
+
+}  // namespace sculpt
