@@ -1,0 +1,252 @@
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "sculpt/bvh.h"
+#include "sculpt/sculpt_state.h"
+#include "sculpt/sphere.h"
+#include "support.h"
+
+namespace sculpt {
+namespace {
+
+using testing::brute_force_ball;
+using testing::brute_force_raycast;
+using testing::same_bits;
+using testing::starting_state;
+using testing::traversal_triangles;
+
+// Leaves' boxes are exactly their corners' bounds, inner boxes exactly their children's union.
+void expect_exact_boxes(const Mesh& mesh, const Bvh& bvh) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < bvh.nodes.size(); ++i) {
+    const BvhNode& node = bvh.nodes[i];
+    glm::vec3 lo(kMax), hi(-kMax);
+    if (node.count > 0) {
+      for (uint32_t k = node.first; k < node.first + node.count; ++k) {
+        for (const uint32_t c : mesh.triangles[bvh.triangle_order[k]]) {
+          lo = glm::min(lo, mesh.positions[c]);
+          hi = glm::max(hi, mesh.positions[c]);
+        }
+      }
+    } else {
+      ASSERT_GT(node.first, i);
+      const BvhNode& l = bvh.nodes[node.first];
+      const BvhNode& r = bvh.nodes[node.first + 1];
+      lo = glm::min(l.min, r.min);
+      hi = glm::max(l.max, r.max);
+    }
+    ASSERT_TRUE(same_bits(node.min, lo) && same_bits(node.max, hi)) << "node " << i;
+  }
+}
+
+void expect_raycasts_match_brute_force(const Mesh& mesh, const Bvh& bvh, uint32_t seed, int rays) {
+  const std::vector<uint32_t> order = traversal_triangles(bvh);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  auto random_point = [&](float radius) {
+    glm::vec3 p;
+    do {
+      p = glm::vec3(unit(rng), unit(rng), unit(rng));
+    } while (glm::dot(p, p) > 1.0f || glm::dot(p, p) < 1e-4f);
+    return p * radius;
+  };
+  int hits = 0;
+  for (int i = 0; i < rays; ++i) {
+    // Outside rays aimed near the sphere (some miss), inside rays, and rays pointing away.
+    glm::vec3 origin = i % 4 == 3 ? random_point(0.9f) : glm::normalize(random_point(1.0f)) * 3.0f;
+    glm::vec3 direction = glm::normalize(random_point(1.3f) - origin);
+    if (i % 8 == 5) direction = -direction;
+    const auto got = bvh.raycast(mesh, origin, direction);
+    const auto want = brute_force_raycast(mesh, order, origin, direction);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "ray " << i;
+    if (got) {
+      ++hits;
+      ASSERT_EQ(got->triangle, want->triangle) << "ray " << i;
+      ASSERT_TRUE(same_bits(glm::vec3(got->t), glm::vec3(want->t))) << "ray " << i;
+      ASSERT_TRUE(same_bits(got->point, want->point)) << "ray " << i;
+    }
+  }
+  EXPECT_GT(hits, rays / 2);
+  EXPECT_LT(hits, rays);
+}
+
+void expect_queries_match_brute_force(const Mesh& mesh, const Bvh& bvh, uint32_t seed) {
+  const std::vector<uint32_t> order = traversal_triangles(bvh);
+  VisitStamps stamps(mesh.positions.size());
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(mesh.positions.size() - 1));
+  std::uniform_real_distribution<float> offset(-0.05f, 0.05f);
+  for (const float radius : {0.0f, 0.01f, 0.05f, 0.17f, 0.5f, 1.4f}) {
+    for (int i = 0; i < 3; ++i) {
+      glm::vec3 center = mesh.positions[pick(rng)];
+      if (i > 0) center += glm::vec3(offset(rng), offset(rng), offset(rng));
+      std::vector<uint32_t> out{7, 7};  // the query appends
+      bvh.query_sphere(mesh, center, radius, stamps, out);
+      const std::vector<uint32_t> want = brute_force_ball(mesh, order, center, radius);
+      ASSERT_EQ(out.size(), want.size() + 2) << radius;
+      EXPECT_TRUE(std::equal(want.begin(), want.end(), out.begin() + 2)) << "same vertices in traversal order";
+      if (radius == 0.0f && i == 0) {
+        EXPECT_EQ(want.size(), 1u) << "radius 0 at a vertex finds exactly it";
+      }
+    }
+  }
+}
+
+TEST(Hierarchy, StartingSphereTreeShape) {
+  const SculptState& state = starting_state();
+  const Bvh& bvh = state.bvh;
+  const std::size_t tri_count = state.mesh.triangles.size();
+  ASSERT_EQ(bvh.nodes.size(), 262143u);
+  ASSERT_EQ(bvh.triangle_order.size(), tri_count);
+
+  // Depth of every node; parents come before their children.
+  std::vector<int> depth(bvh.nodes.size(), -1);
+  depth[0] = 0;
+  std::size_t leaves = 0, of_two = 0, of_three = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> runs;
+  for (std::size_t i = 0; i < bvh.nodes.size(); ++i) {
+    const BvhNode& node = bvh.nodes[i];
+    ASSERT_GE(depth[i], 0) << i;
+    if (node.count == 0) {
+      depth[node.first] = depth[node.first + 1] = depth[i] + 1;
+      continue;
+    }
+    ++leaves;
+    of_two += node.count == 2;
+    of_three += node.count == 3;
+    EXPECT_EQ(depth[i], 17) << i;
+    runs.emplace_back(node.first, node.count);
+  }
+  EXPECT_EQ(leaves, 131072u);
+  EXPECT_EQ(of_two, 65536u);
+  EXPECT_EQ(of_three, 65536u);
+  EXPECT_EQ(bvh.nodes[0].first, 1u);
+  EXPECT_EQ(bvh.nodes[2].first, 3u);
+  EXPECT_EQ(bvh.nodes[4].first, 5u);
+
+  // The runs tile triangle_order, which is a permutation.
+  std::sort(runs.begin(), runs.end());
+  uint32_t next = 0;
+  for (const auto& [first, count] : runs) {
+    ASSERT_EQ(first, next);
+    next += count;
+  }
+  EXPECT_EQ(next, tri_count);
+  std::vector<uint32_t> sorted = bvh.triangle_order;
+  std::sort(sorted.begin(), sorted.end());
+  for (uint32_t t = 0; t < tri_count; ++t) ASSERT_EQ(sorted[t], t);
+
+  expect_exact_boxes(state.mesh, bvh);
+  // Shape and order depend only on the centroids: a second build is identical.
+  const Bvh again = Bvh::build(state.mesh);
+  EXPECT_TRUE(same_bits(again.triangle_order, bvh.triangle_order));
+  EXPECT_TRUE(same_bits(again.nodes, bvh.nodes));
+}
+
+TEST(Hierarchy, RaycastAndQueryMatchBruteForceOnTheStartingSphere) {
+  const SculptState& state = starting_state();
+  expect_raycasts_match_brute_force(state.mesh, state.bvh, 11, 96);
+  expect_queries_match_brute_force(state.mesh, state.bvh, 12);
+}
+
+TEST(Hierarchy, RaycastAndQueryMatchBruteForceAfterEditsAndRefit) {
+  SculptState state = starting_state();
+  const auto nodes_before = state.bvh.nodes;
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(state.mesh.positions.size() - 1));
+  for (int i = 0; i < 12; ++i) {
+    DabParams dab;
+    dab.center = state.mesh.positions[pick(rng)];
+    dab.radius = 0.3f;
+    dab.strength = 1.0f;
+    dab.tool = i % 3 == 2 ? Tool::Smooth : Tool::Clay;
+    dab.invert = i % 2 == 1;
+    dab.symmetry = true;
+    state.dab(dab);
+  }
+  state.begin_grab(state.mesh.positions[pick(rng)], 0.6f, false);
+  state.drag_grab(glm::vec3(0.4f, -0.3f, 0.2f));
+  state.bvh.refit(state.mesh);
+
+  const auto& nodes = state.bvh.nodes;
+  ASSERT_EQ(nodes.size(), nodes_before.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    ASSERT_EQ(nodes[i].first, nodes_before[i].first);
+    ASSERT_EQ(nodes[i].count, nodes_before[i].count);
+  }
+  expect_exact_boxes(state.mesh, state.bvh);
+  expect_raycasts_match_brute_force(state.mesh, state.bvh, 21, 96);
+  expect_queries_match_brute_force(state.mesh, state.bvh, 22);
+}
+
+TEST(Hierarchy, DocumentedRaysAndQueries) {
+  const SculptState& state = starting_state();
+  const Mesh& mesh = state.mesh;
+  const Bvh& bvh = state.bvh;
+
+  const auto from_above = bvh.raycast(mesh, {0, 0, 3}, {0, 0, -1});
+  ASSERT_TRUE(from_above);
+  EXPECT_NEAR(from_above->t, 2.0f, 1e-5f);  // the pole is a vertex at z = 0.99999994
+  EXPECT_NEAR(from_above->point.z, 1.0f, 1e-3f);
+  // The ray runs through a vertex: of the equally distant triangles the first reached wins.
+  const auto tied = brute_force_raycast(mesh, traversal_triangles(bvh), {0, 0, 3}, {0, 0, -1});
+  ASSERT_TRUE(tied);
+  EXPECT_EQ(from_above->triangle, tied->triangle);
+
+  const auto from_inside = bvh.raycast(mesh, {0, 0, 0}, {0, 0, -1});
+  ASSERT_TRUE(from_inside);  // no back-face culling
+  EXPECT_LE(from_inside->t, 1.0f);
+  EXPECT_GT(from_inside->t, 0.999f);
+  EXPECT_NEAR(from_inside->point.z, -1.0f, 1e-3f);
+
+  EXPECT_FALSE(bvh.raycast(mesh, {0, 0, 3}, {0, 0, 1}));    // points away
+  EXPECT_FALSE(bvh.raycast(mesh, {0, 3, 0}, {1, 0, 0}));    // passes by
+  EXPECT_FALSE(bvh.raycast(mesh, {0, 0, 1.5f}, {0, 0.6f, 0.8f}));
+
+  VisitStamps stamps(mesh.positions.size());
+  std::vector<uint32_t> all;
+  bvh.query_sphere(mesh, {0, 0, 0}, 2.0f, stamps, all);
+  EXPECT_EQ(all.size(), mesh.positions.size());
+  std::sort(all.begin(), all.end());
+  EXPECT_TRUE(std::adjacent_find(all.begin(), all.end()) == all.end());
+
+  std::vector<uint32_t> none;
+  bvh.query_sphere(mesh, {0, 0, 0}, 0.5f, stamps, none);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(Hierarchy, MeshWithoutTrianglesHasNoNodes) {
+  Mesh empty;
+  Bvh bvh = Bvh::build(empty);
+  EXPECT_TRUE(bvh.nodes.empty());
+  bvh.refit(empty);
+  VisitStamps stamps(0);
+  std::vector<uint32_t> out;
+  bvh.query_sphere(empty, {0, 0, 0}, 1.0f, stamps, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(bvh.raycast(empty, {0, 0, 3}, {0, 0, -1}));
+}
+
+TEST(Hierarchy, SmallMeshesGetLeavesOfAtMostFour) {
+  for (const uint32_t steps : {0u, 1u, 2u}) {
+    const Mesh mesh = build_icosphere_mesh(steps);
+    const Bvh bvh = Bvh::build(mesh);
+    std::size_t covered = 0;
+    for (const BvhNode& node : bvh.nodes) {
+      EXPECT_LE(node.count, BVH_LEAF_MAX);
+      covered += node.count;
+    }
+    EXPECT_EQ(covered, mesh.triangles.size());
+    expect_exact_boxes(mesh, bvh);
+    expect_raycasts_match_brute_force(mesh, bvh, 30 + steps, 64);
+  }
+}
+
+}  // namespace
+}  // namespace sculpt

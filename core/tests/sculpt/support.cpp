@@ -1,0 +1,111 @@
+#include "support.h"
+
+#include <cmath>
+
+#include "sculpt/sphere.h"
+
+namespace sculpt::testing {
+
+const Mesh& starting_sphere() {
+  static const Mesh mesh = build_sphere_mesh();
+  return mesh;
+}
+
+const SculptState& starting_state() {
+  static const SculptState state(build_sphere_mesh());
+  return state;
+}
+
+std::vector<glm::vec3> recomputed_normals(const Mesh& mesh) {
+  std::vector<glm::vec3> sums(mesh.positions.size(), glm::vec3(0.0f));
+  for (const Triangle& t : mesh.triangles) {
+    const glm::vec3 p0 = mesh.positions[t[0]], p1 = mesh.positions[t[1]], p2 = mesh.positions[t[2]];
+    const float ax = p1.x - p0.x, ay = p1.y - p0.y, az = p1.z - p0.z;
+    const float bx = p2.x - p0.x, by = p2.y - p0.y, bz = p2.z - p0.z;
+    const float fx = ay * bz - az * by, fy = az * bx - ax * bz, fz = ax * by - ay * bx;
+    for (const uint32_t c : t) {
+      sums[c].x += fx;
+      sums[c].y += fy;
+      sums[c].z += fz;
+    }
+  }
+  for (glm::vec3& s : sums) {
+    const float inv = 1.0f / std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
+    s = std::isfinite(inv) && inv > 0.0f ? glm::vec3(s.x * inv, s.y * inv, s.z * inv) : glm::vec3(0.0f, 1.0f, 0.0f);
+  }
+  return sums;
+}
+
+namespace {
+
+void walk(const Bvh& bvh, uint32_t node, std::vector<uint32_t>& out) {
+  const BvhNode& n = bvh.nodes[node];
+  if (n.count > 0) {
+    for (uint32_t k = n.first; k < n.first + n.count; ++k) {
+      out.push_back(bvh.triangle_order[k]);
+    }
+    return;
+  }
+  walk(bvh, n.first + 1, out);
+  walk(bvh, n.first, out);
+}
+
+float dot3(glm::vec3 a, glm::vec3 b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
+
+glm::vec3 cross3(glm::vec3 a, glm::vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+}  // namespace
+
+std::vector<uint32_t> traversal_triangles(const Bvh& bvh) {
+  std::vector<uint32_t> out;
+  if (!bvh.nodes.empty()) {
+    walk(bvh, 0, out);
+  }
+  return out;
+}
+
+std::optional<RayHit> brute_force_raycast(const Mesh& mesh, const std::vector<uint32_t>& triangles,
+                                          glm::vec3 o, glm::vec3 d) {
+  std::optional<RayHit> best;
+  for (const uint32_t index : triangles) {
+    const Triangle& tri = mesh.triangles[index];
+    const glm::vec3 p0 = mesh.positions[tri[0]];
+    const glm::vec3 e1 = mesh.positions[tri[1]] - p0;
+    const glm::vec3 e2 = mesh.positions[tri[2]] - p0;
+    const glm::vec3 pv = cross3(d, e2);
+    const float det = dot3(e1, pv);
+    if (std::fabs(det) < 1e-12f) continue;
+    const float inv_det = 1.0f / det;
+    const glm::vec3 tv = o - p0;
+    const float u = dot3(tv, pv) * inv_det;
+    if (!(u >= 0.0f && u <= 1.0f)) continue;
+    const glm::vec3 qv = cross3(tv, e1);
+    const float v = dot3(d, qv) * inv_det;
+    if (v < 0.0f || u + v > 1.0f) continue;
+    const float t = dot3(e2, qv) * inv_det;
+    if (t > 0.0f && (!best || t < best->t)) {
+      best = RayHit{t, o + t * d, index};
+    }
+  }
+  return best;
+}
+
+std::vector<uint32_t> brute_force_ball(const Mesh& mesh, const std::vector<uint32_t>& triangles, glm::vec3 c,
+                                       float radius) {
+  std::vector<char> seen(mesh.positions.size(), 0);
+  std::vector<uint32_t> out;
+  for (const uint32_t index : triangles) {
+    for (const uint32_t v : mesh.triangles[index]) {
+      const glm::vec3 d = mesh.positions[v] - c;
+      if ((d.x * d.x + d.y * d.y) + d.z * d.z <= radius * radius && !seen[v]) {
+        seen[v] = 1;
+        out.push_back(v);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace sculpt::testing

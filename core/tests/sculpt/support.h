@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "sculpt/bvh.h"
+#include "sculpt/mesh.h"
+#include "sculpt/sculpt_state.h"
+
+namespace sculpt::testing {
+
+// Built once per test process; tests copy what they edit.
+const Mesh& starting_sphere();
+const SculptState& starting_state();
+
+// Normals from scratch: face terms summed per corner in ascending triangle order.
+std::vector<glm::vec3> recomputed_normals(const Mesh& mesh);
+
+// Triangles in the order a depth-first walk (right child first) reaches them.
+std::vector<uint32_t> traversal_triangles(const Bvh& bvh);
+
+// Closest hit over `triangles` in that order, an earlier triangle winning ties.
+std::optional<RayHit> brute_force_raycast(const Mesh& mesh, const std::vector<uint32_t>& triangles,
+                                          glm::vec3 origin, glm::vec3 direction);
+
+// Every vertex within the closed ball, first reached over `triangles` (corner order).
+std::vector<uint32_t> brute_force_ball(const Mesh& mesh, const std::vector<uint32_t>& triangles,
+                                       glm::vec3 center, float radius);
+
+// Bitwise equality of two lists of trivially copyable values.
+template <typename T>
+bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+inline bool same_bits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace sculpt::testing
