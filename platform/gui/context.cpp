@@ -475,6 +475,11 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
   for (int k = 0; k < static_cast<int>(Key::Count_); ++k) io.KeysDown[k] = in.keys_down_[k];
 
   ImGui::NewFrame();
+  // Keyboard focus moves show (and arm) the keyboard focus; ImGui's tabbing
+  // alone leaves activation disarmed.
+  for (const auto& e : in.events_)
+    if (const auto* k = std::get_if<event::Key>(&e); k && k->pressed && k->key == Key::Tab)
+      m.imgui->NavDisableHighlight = false;
   frame_window();
   m.draw_list = ImGui::GetWindowDrawList();
   m.draw_list->_FringeScale = 1.0f / ppp;
@@ -846,9 +851,11 @@ Response Region::interact(const Rect& rect, Id id, Sense sense) {
   ImGuiID iid = imgui_id(id);
   ImRect bb(iv(visible.min), iv(visible.max));
   bool wants = sense.click || sense.drag;
-  ImGuiItemFlags flags = (wants && sense.focusable) ? 0 : ImGuiItemFlags_NoNav;
+  // Focusable widgets are tab stops and nav targets.
+  ImGuiItemFlags flags = (wants && sense.focusable) ? ImGuiItemFlags_Inputable : ImGuiItemFlags_NoNav;
   bool added = ImGui::ItemAdd(bb, iid, nullptr, flags);
   ImGuiContext& g = *m.imgui;
+  if (added && (g.LastItemData.StatusFlags & ImGuiItemStatusFlags_FocusedByTabbing)) ImGui::SetFocusID(iid, g.CurrentWindow);
   if (!wants) {
     r.hovered = added && ImGui::ItemHoverable(bb, iid);
     return r;
