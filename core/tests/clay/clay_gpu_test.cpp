@@ -14,6 +14,7 @@
 
 #include "camera.h"
 #include "clay.h"
+#include "gpu_support.h"
 #include "platform/webgpu/headless.h"
 #include "sculpt/mesh.h"
 #include "sculpt/sculpt_state.h"
@@ -24,19 +25,8 @@ namespace app {
 extern const char* const embedded_wgsl_clay;
 namespace {
 
-// One device for the whole executable: lavapipe start-up is slow.
-const gpu::HeadlessGpu* shared_gpu(std::string& error) {
-  static std::string first_error;
-  static const std::optional<gpu::HeadlessGpu> gpu = gpu::HeadlessGpu::create(first_error);
-  error = first_error;
-  return gpu ? &*gpu : nullptr;
-}
-
-#define REQUIRE_GPU(name)                                       \
-  std::string gpu_error;                                        \
-  const gpu::HeadlessGpu* name##_ptr = shared_gpu(gpu_error);   \
-  ASSERT_NE(name##_ptr, nullptr) << "no GPU adapter: " << gpu_error; \
-  const gpu::HeadlessGpu& name = *name##_ptr
+using testing::new_encoder;
+using testing::submit;
 
 const sculpt::Mesh& sphere() {
   static const sculpt::Mesh mesh = sculpt::build_sphere_mesh();
@@ -50,16 +40,6 @@ std::vector<std::uint8_t> mesh_bytes(const sculpt::Mesh& mesh) {
   std::vector<std::uint8_t> bytes(vertices.size() * sizeof(sculpt::GpuVertex));
   std::memcpy(bytes.data(), vertices.data(), bytes.size());
   return bytes;
-}
-
-void submit(const gpu::HeadlessGpu& g, const gpu::CommandEncoder& encoder) {
-  const gpu::CommandBuffer commands = gpu::CommandBuffer::adopt(wgpuCommandEncoderFinish(encoder.get(), nullptr));
-  const WGPUCommandBuffer raw = commands.get();
-  wgpuQueueSubmit(g.queue.get(), 1, &raw);
-}
-
-gpu::CommandEncoder new_encoder(const gpu::HeadlessGpu& g) {
-  return gpu::CommandEncoder::adopt(wgpuDeviceCreateCommandEncoder(g.device.get(), nullptr));
 }
 
 // RGBA8 pixels of a target's resolve texture, top row first.
