@@ -17,33 +17,10 @@ namespace {
 
 using testing::brute_force_ball;
 using testing::brute_force_raycast;
+using testing::first_inexact_box;
 using testing::same_bits;
 using testing::starting_state;
 using testing::traversal_triangles;
-
-// Leaves' boxes are exactly their corners' bounds, inner boxes exactly their children's union.
-void expect_exact_boxes(const Mesh& mesh, const Bvh& bvh) {
-  constexpr float kMax = std::numeric_limits<float>::max();
-  for (std::size_t i = 0; i < bvh.nodes.size(); ++i) {
-    const BvhNode& node = bvh.nodes[i];
-    glm::vec3 lo(kMax), hi(-kMax);
-    if (node.count > 0) {
-      for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-        for (const uint32_t c : mesh.triangles[bvh.triangle_order[k]]) {
-          lo = glm::min(lo, mesh.positions[c]);
-          hi = glm::max(hi, mesh.positions[c]);
-        }
-      }
-    } else {
-      ASSERT_GT(node.first, i);
-      const BvhNode& l = bvh.nodes[node.first];
-      const BvhNode& r = bvh.nodes[node.first + 1];
-      lo = glm::min(l.min, r.min);
-      hi = glm::max(l.max, r.max);
-    }
-    ASSERT_TRUE(same_bits(node.min, lo) && same_bits(node.max, hi)) << "node " << i;
-  }
-}
 
 void expect_raycasts_match_brute_force(const Mesh& mesh, const Bvh& bvh, uint32_t seed, int rays) {
   const std::vector<uint32_t> order = traversal_triangles(bvh);
@@ -142,7 +119,7 @@ TEST(Hierarchy, StartingSphereTreeShape) {
   std::sort(sorted.begin(), sorted.end());
   for (uint32_t t = 0; t < tri_count; ++t) ASSERT_EQ(sorted[t], t);
 
-  expect_exact_boxes(state.mesh, bvh);
+  EXPECT_EQ(first_inexact_box(state.mesh, bvh), std::nullopt);
   // Shape and order depend only on the centroids: a second build is identical.
   const Bvh again = Bvh::build(state.mesh);
   EXPECT_TRUE(same_bits(again.triangle_order, bvh.triangle_order));
@@ -180,7 +157,7 @@ TEST(Hierarchy, RaycastAndQueryMatchBruteForceAfterEditsAndRefit) {
     ASSERT_EQ(nodes[i].first, nodes_before[i].first);
     ASSERT_EQ(nodes[i].count, nodes_before[i].count);
   }
-  expect_exact_boxes(state.mesh, state.bvh);
+  EXPECT_EQ(first_inexact_box(state.mesh, state.bvh), std::nullopt);
   expect_raycasts_match_brute_force(state.mesh, state.bvh, 21, 96);
   expect_queries_match_brute_force(state.mesh, state.bvh, 22);
 }
@@ -243,7 +220,7 @@ TEST(Hierarchy, SmallMeshesGetLeavesOfAtMostFour) {
       covered += node.count;
     }
     EXPECT_EQ(covered, mesh.triangles.size());
-    expect_exact_boxes(mesh, bvh);
+    EXPECT_EQ(first_inexact_box(mesh, bvh), std::nullopt);
     expect_raycasts_match_brute_force(mesh, bvh, 30 + steps, 64);
   }
 }

@@ -17,6 +17,7 @@ namespace {
 using testing::brute_force_ball;
 using testing::recomputed_normals;
 using testing::same_bits;
+using testing::small_sphere_state;
 using testing::starting_state;
 using testing::traversal_triangles;
 
@@ -35,7 +36,7 @@ DabParams make_dab(glm::vec3 center, float radius, float strength, Tool tool, bo
 // A fresh copy of the starting state with every chunk clean.
 class Dabs : public ::testing::Test {
  protected:
-  SculptState state = starting_state();
+  SculptState state = small_sphere_state();
   void SetUp() override { std::fill(state.dirty_chunks.begin(), state.dirty_chunks.end(), 0); }
 
   std::size_t ball_size(glm::vec3 center, float radius) const {
@@ -50,7 +51,12 @@ class Dabs : public ::testing::Test {
   }
 };
 
-TEST_F(Dabs, NormalsAndDirtyChunksFollowRandomEdits) {
+class DabsOnTheStartingSphere : public Dabs {
+ protected:
+  DabsOnTheStartingSphere() { state = starting_state(); }
+};
+
+TEST_F(DabsOnTheStartingSphere, NormalsAndDirtyChunksFollowRandomEdits) {
   const Mesh start = state.mesh;
   std::mt19937 rng(3);
   std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(start.positions.size() - 1));
@@ -118,7 +124,7 @@ TEST_F(Dabs, ClayWithEveryVertexOnTheBoundaryMovesNothing) {
 
 TEST_F(Dabs, ClayRaisesAndInvertedClayLowersTheCentreByThreeQuartersOfATenthOfR) {
   for (const bool invert : {false, true}) {
-    SculptState s = starting_state();
+    SculptState s = small_sphere_state();
     const uint32_t v = top_vertex();
     const glm::vec3 p = s.mesh.positions[v];
     const float r = 0.17f;
@@ -128,8 +134,8 @@ TEST_F(Dabs, ClayRaisesAndInvertedClayLowersTheCentreByThreeQuartersOfATenthOfR)
     EXPECT_NEAR(moved.z, invert ? -0.075f * r : 0.075f * r, 1e-5f) << invert;
     // Nothing moves more than 2E * 0.3 = 0.15 r, and only in the dab's sphere.
     for (const uint32_t u : s.changed) {
-      EXPECT_LE(glm::length(s.mesh.positions[u] - starting_state().mesh.positions[u]), 0.15f * r + 1e-6f);
-      EXPECT_LE(glm::length(starting_state().mesh.positions[u] - p), r);
+      EXPECT_LE(glm::length(s.mesh.positions[u] - small_sphere_state().mesh.positions[u]), 0.15f * r + 1e-6f);
+      EXPECT_LE(glm::length(small_sphere_state().mesh.positions[u] - p), r);
     }
   }
 }
@@ -138,7 +144,7 @@ TEST_F(Dabs, ClayLeavesVerticesFacingAwayFromTheAverageNormal) {
   const glm::vec3 top = state.mesh.positions[top_vertex()];
   state.dab(make_dab(top, 1.9f, 1.0f, Tool::Clay));
   ASSERT_GT(state.changed.size(), 1000u);
-  const Mesh& before = starting_state().mesh;
+  const Mesh& before = small_sphere_state().mesh;
   std::size_t lower_half = 0;
   for (std::size_t v = 0; v < before.positions.size(); ++v) {
     if (before.positions[v].z < -0.01f) {
@@ -146,7 +152,7 @@ TEST_F(Dabs, ClayLeavesVerticesFacingAwayFromTheAverageNormal) {
       ASSERT_TRUE(same_bits(state.mesh.positions[v], before.positions[v])) << v;
     }
   }
-  EXPECT_GT(lower_half, 50000u);
+  EXPECT_GT(lower_half, before.positions.size() / 3);
 }
 
 TEST_F(Dabs, ClayWithStrengthZeroListsTheVerticesBelowThePlaneWithoutMovingThem) {
@@ -157,7 +163,7 @@ TEST_F(Dabs, ClayWithStrengthZeroListsTheVerticesBelowThePlaneWithoutMovingThem)
   // On a sphere everything but the centre lies below the tangent plane.
   EXPECT_EQ(state.changed.size(), state.query_result.size() - 1);
   EXPECT_TRUE(std::find(state.changed.begin(), state.changed.end(), v) == state.changed.end());
-  EXPECT_TRUE(same_bits(state.mesh.positions, starting_state().mesh.positions));
+  EXPECT_TRUE(same_bits(state.mesh.positions, small_sphere_state().mesh.positions));
   EXPECT_TRUE(state.needs_refit);
   EXPECT_EQ(state.dirty_chunks[v / CHUNK_VERTICES], 1);
   EXPECT_EQ(state.stroke_vertices, state.changed);
@@ -168,7 +174,7 @@ TEST_F(Dabs, ClayWithStrengthZeroListsTheVerticesBelowThePlaneWithoutMovingThem)
 
 TEST_F(Dabs, FullSmoothMovesToTheNeighboursMean) {
   const uint32_t v = top_vertex();
-  const Mesh& mesh = starting_state().mesh;
+  const Mesh& mesh = small_sphere_state().mesh;
   const glm::vec3 p = mesh.positions[v] * 1.05f;
   state.mesh.positions[v] = p;  // a bump, so the mean differs from the vertex
   state.bvh.refit(state.mesh);
@@ -189,7 +195,7 @@ TEST_F(Dabs, SmoothWithStrengthZeroListsEveryVertexAndMovesNone) {
   state.dab(make_dab(top, 0.3f, 0.0f, Tool::Smooth));
   EXPECT_EQ(state.changed.size(), ball_size(top, 0.3f));
   EXPECT_EQ(state.stroke_vertices.size(), state.changed.size());
-  EXPECT_TRUE(same_bits(state.mesh.positions, starting_state().mesh.positions));
+  EXPECT_TRUE(same_bits(state.mesh.positions, small_sphere_state().mesh.positions));
 }
 
 TEST_F(Dabs, MoveToolDabChangesNothing) {
@@ -198,7 +204,7 @@ TEST_F(Dabs, MoveToolDabChangesNothing) {
   EXPECT_FALSE(state.query_result.empty());  // the query still ran
   EXPECT_TRUE(state.changed.empty());
   EXPECT_FALSE(state.needs_refit);
-  EXPECT_TRUE(same_bits(state.mesh.positions, starting_state().mesh.positions));
+  EXPECT_TRUE(same_bits(state.mesh.positions, small_sphere_state().mesh.positions));
 }
 
 TEST_F(Dabs, SymmetryNeedsTheMirroredCentreFarEnough) {
@@ -230,9 +236,9 @@ TEST_F(Dabs, OverlappingMirrorDabsCaptureOnceBeforeTheFirstMove) {
   std::map<uint32_t, int> times;
   for (const uint32_t v : state.changed) ++times[v];
   const std::size_t twice = std::count_if(times.begin(), times.end(), [](const auto& e) { return e.second == 2; });
-  EXPECT_GT(twice, 100u);
+  EXPECT_GT(twice, 20u);
   EXPECT_EQ(state.stroke_vertices.size(), times.size());
-  const Mesh& before = starting_state().mesh;
+  const Mesh& before = small_sphere_state().mesh;
   for (std::size_t i = 0; i < state.stroke_vertices.size(); ++i) {
     ASSERT_TRUE(same_bits(state.stroke_before[i], before.positions[state.stroke_vertices[i]]));
   }
@@ -251,7 +257,7 @@ TEST_F(Dabs, CaptureRecordsOnlyWhileRecordingAndOncePerStroke) {
   EXPECT_TRUE(same_bits(state.stroke_before[0], state.mesh.positions[10]));
 }
 
-TEST_F(Dabs, ChunksAreFlaggedByVertexIndexOver4096) {
+TEST_F(DabsOnTheStartingSphere, ChunksAreFlaggedByVertexIndexOver4096) {
   ASSERT_EQ(state.dirty_chunks.size(), 41u);
   EXPECT_TRUE(std::all_of(starting_state().dirty_chunks.begin(), starting_state().dirty_chunks.end(),
                           [](uint8_t f) { return f == 1; }));

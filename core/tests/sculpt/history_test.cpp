@@ -15,6 +15,7 @@ namespace {
 
 using testing::recomputed_normals;
 using testing::same_bits;
+using testing::small_sphere_state;
 using testing::starting_state;
 
 DabParams clay_at(glm::vec3 center, float radius, float strength = 1.0f, bool symmetry = false) {
@@ -29,13 +30,13 @@ DabParams clay_at(glm::vec3 center, float radius, float strength = 1.0f, bool sy
 
 class Strokes : public ::testing::Test {
  protected:
-  SculptState state = starting_state();
-  const Mesh& start = starting_state().mesh;
+  SculptState state = small_sphere_state();
+  const Mesh& start = small_sphere_state().mesh;
 
   uint32_t vertex_near(glm::vec3 p) const {
     VisitStamps stamps(start.positions.size());
     std::vector<uint32_t> out;
-    state.bvh.query_sphere(start, p, 0.02f, stamps, out);
+    state.bvh.query_sphere(start, p, 0.05f, stamps, out);
     uint32_t best = out.at(0);
     for (const uint32_t v : out) {
       if (glm::distance(start.positions[v], p) < glm::distance(start.positions[best], p)) best = v;
@@ -137,7 +138,7 @@ TEST_F(Strokes, RepeatedDabsRecordAVertexOnceWithItsFirstPosition) {
   EXPECT_TRUE(same_bits(entry.before[i], start.positions[v]));
   // Each dab closes 30 % of the gap to the clay plane at E = 0.25 r strength.
   const float e = 0.25f * 0.1f * 0.7f;
-  EXPECT_NEAR(glm::distance(entry.after[i], start.positions[v]), e * (1.0f - std::pow(0.7f, 10.0f)), 2e-4f);
+  EXPECT_NEAR(glm::distance(entry.after[i], start.positions[v]), e * (1.0f - std::pow(0.7f, 10.0f)), 5e-4f);
 }
 
 TEST_F(Strokes, GrabWithoutMovementRecordsItsRegionUnchanged) {
@@ -251,7 +252,7 @@ TEST_F(Strokes, ApplyPositionsWritesPairsButUpdatesAroundEveryIndex) {
 }
 
 TEST(StrokesDeath, RestoringAVertexBeyondTheMeshEndsTheProcess) {
-  SculptState state = starting_state();
+  SculptState state = small_sphere_state();
   const std::vector<uint32_t> indices{static_cast<uint32_t>(state.mesh.positions.size())};
   const std::vector<glm::vec3> positions{glm::vec3(0.0f)};
   EXPECT_DEATH(state.apply_positions(indices, positions), "beyond the mesh");

@@ -1,6 +1,9 @@
 #include "support.h"
 
 #include <cmath>
+#include <limits>
+
+#include <glm/common.hpp>
 
 #include "sculpt/sphere.h"
 
@@ -14,6 +17,35 @@ const Mesh& starting_sphere() {
 const SculptState& starting_state() {
   static const SculptState state(build_sphere_mesh());
   return state;
+}
+
+const SculptState& small_sphere_state() {
+  static const SculptState state(build_icosphere_mesh(5));
+  return state;
+}
+
+std::optional<std::size_t> first_inexact_box(const Mesh& mesh, const Bvh& bvh) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < bvh.nodes.size(); ++i) {
+    const BvhNode& node = bvh.nodes[i];
+    glm::vec3 lo(kMax), hi(-kMax);
+    if (node.count > 0) {
+      for (uint32_t k = node.first; k < node.first + node.count; ++k) {
+        for (const uint32_t c : mesh.triangles[bvh.triangle_order[k]]) {
+          lo = glm::min(lo, mesh.positions[c]);
+          hi = glm::max(hi, mesh.positions[c]);
+        }
+      }
+    } else {
+      if (node.first <= i) return i;
+      const BvhNode& l = bvh.nodes[node.first];
+      const BvhNode& r = bvh.nodes[node.first + 1];
+      lo = glm::min(l.min, r.min);
+      hi = glm::max(l.max, r.max);
+    }
+    if (!same_bits(node.min, lo) || !same_bits(node.max, hi)) return i;
+  }
+  return std::nullopt;
 }
 
 std::vector<glm::vec3> recomputed_normals(const Mesh& mesh) {

@@ -16,6 +16,12 @@ namespace sculpt::testing {
 // Built once per test process; tests copy what they edit.
 const Mesh& starting_sphere();
 const SculptState& starting_state();
+// The same recipe five steps deep (10,242 vertices): for behaviour that does not need
+// the full sphere, so the sanitizer build stays quick.
+const SculptState& small_sphere_state();
+
+// First node whose box is not exactly its corners' bounds (leaf) or its children's union.
+std::optional<std::size_t> first_inexact_box(const Mesh& mesh, const Bvh& bvh);
 
 // Normals from scratch: face terms summed per corner in ascending triangle order.
 std::vector<glm::vec3> recomputed_normals(const Mesh& mesh);
