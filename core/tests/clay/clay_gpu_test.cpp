@@ -25,8 +25,8 @@ namespace app {
 extern const char* const embedded_wgsl_clay;
 namespace {
 
-using testing::new_encoder;
-using testing::submit;
+using clay_testing::new_encoder;
+using clay_testing::submit;
 
 const sculpt::Mesh& sphere() {
   static const sculpt::Mesh mesh = sculpt::build_sphere_mesh();

@@ -8,7 +8,7 @@
 
 #include "platform/webgpu/headless.h"
 
-namespace app::testing {
+namespace app::clay_testing {
 
 inline const gpu::HeadlessGpu* shared_gpu(std::string& error) {
   static std::string first_error;
@@ -27,11 +27,11 @@ inline void submit(const gpu::HeadlessGpu& g, const gpu::CommandEncoder& encoder
   wgpuQueueSubmit(g.queue.get(), 1, &raw);
 }
 
-}  // namespace app::testing
+}  // namespace app::clay_testing
 
 // A missing adapter fails the test: these tests are meant to run on a real device.
 #define REQUIRE_GPU(name)                                                                     \
   std::string name##_error;                                                                   \
-  const gpu::HeadlessGpu* name##_ptr = ::app::testing::shared_gpu(name##_error);              \
+  const gpu::HeadlessGpu* name##_ptr = ::app::clay_testing::shared_gpu(name##_error);              \
   ASSERT_NE(name##_ptr, nullptr) << "no GPU adapter: " << name##_error;                       \
   const gpu::HeadlessGpu& name = *name##_ptr

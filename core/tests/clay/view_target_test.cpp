@@ -18,8 +18,8 @@
 namespace app {
 namespace {
 
-using testing::new_encoder;
-using testing::submit;
+using clay_testing::new_encoder;
+using clay_testing::submit;
 
 // What the resolve texture reports about itself.
 void expect_resolve_texture(const ViewTarget& t, std::uint32_t w, std::uint32_t h, const std::string& what) {
