@@ -105,15 +105,18 @@ Bvh Bvh::build(const Mesh& mesh) {
       continue;
     }
 
-    float lo[3] = {kInfinity, kInfinity, kInfinity};
-    float hi[3] = {-kInfinity, -kInfinity, -kInfinity};
+    float lox = kInfinity, loy = kInfinity, loz = kInfinity;
+    float hix = -kInfinity, hiy = -kInfinity, hiz = -kInfinity;
     for (uint32_t i = item.start; i < item.end; ++i) {
-      for (int a = 0; a < 3; ++a) {
-        lo[a] = std::min(lo[a], items[i].c[a]);
-        hi[a] = std::max(hi[a], items[i].c[a]);
-      }
+      const Centroid& c = items[i];
+      lox = std::min(lox, c.c[0]);
+      loy = std::min(loy, c.c[1]);
+      loz = std::min(loz, c.c[2]);
+      hix = std::max(hix, c.c[0]);
+      hiy = std::max(hiy, c.c[1]);
+      hiz = std::max(hiz, c.c[2]);
     }
-    const float ex = hi[0] - lo[0], ey = hi[1] - lo[1], ez = hi[2] - lo[2];
+    const float ex = hix - lox, ey = hiy - loy, ez = hiz - loz;
     int axis = 0;
     if (ey > ex || ez > ex) {
       axis = ey >= ez ? 1 : 2;
@@ -141,15 +144,56 @@ Bvh Bvh::build(const Mesh& mesh) {
   return bvh;
 }
 
+// The hot loops below read through local pointers (appending to an output list would
+// otherwise make the compiler reload every list) and check each index that comes out
+// of a list against the length of the list it indexes.
+struct Bvh::View {
+  const BvhNode* nodes;
+  std::size_t node_count;
+  const uint32_t* order;
+  std::size_t order_count;
+  const Triangle* triangles;
+  std::size_t triangle_count;
+  const glm::vec3* positions;
+  std::size_t vertex_count;
+
+  View(const Bvh& bvh, const Mesh& mesh)
+      : nodes(bvh.nodes.data()),
+        node_count(bvh.nodes.size()),
+        order(bvh.triangle_order.data()),
+        order_count(bvh.triangle_order.size()),
+        triangles(mesh.triangles.data()),
+        triangle_count(mesh.triangles.size()),
+        positions(mesh.positions.data()),
+        vertex_count(mesh.positions.size()) {}
+
+  const BvhNode& node(std::size_t i) const {
+    check_invariant(i < node_count, "node index beyond the tree");
+    return nodes[i];
+  }
+  // The leaf's triangle, with every corner checked against the mesh.
+  const Triangle& leaf_triangle(const BvhNode& leaf, uint32_t k) const {
+    check_invariant(std::size_t{leaf.first} + k < order_count, "leaf run beyond triangle_order");
+    const uint32_t t = order[leaf.first + k];
+    check_invariant(t < triangle_count, "triangle index beyond the mesh");
+    const Triangle& tri = triangles[t];
+    check_invariant(tri[0] < vertex_count && tri[1] < vertex_count && tri[2] < vertex_count,
+                    "triangle corner beyond the mesh");
+    return tri;
+  }
+};
+
 void Bvh::refit(const Mesh& mesh) {
+  const View view(*this, mesh);
+  BvhNode* const all = nodes.data();
   // Children always follow their parent, so one backward sweep sees them first.
   for (std::size_t i = nodes.size(); i-- > 0;) {
-    BvhNode& node = nodes[i];
+    BvhNode& node = all[i];
     if (node.count > 0) {
       glm::vec3 lo(kFloatMax), hi(-kFloatMax);
-      for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-        for (const uint32_t c : mesh.triangles[triangle_order[k]]) {
-          const glm::vec3& p = mesh.positions[c];
+      for (uint32_t k = 0; k < node.count; ++k) {
+        for (const uint32_t c : view.leaf_triangle(node, k)) {
+          const glm::vec3& p = view.positions[c];
           lo = glm::vec3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
           hi = glm::vec3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
         }
@@ -157,8 +201,8 @@ void Bvh::refit(const Mesh& mesh) {
       node.min = lo;
       node.max = hi;
     } else {
-      const BvhNode& l = nodes[node.first];
-      const BvhNode& r = nodes[std::size_t{node.first} + 1];
+      const BvhNode& l = view.node(node.first);
+      const BvhNode& r = view.node(std::size_t{node.first} + 1);
       node.min = glm::vec3(std::min(l.min.x, r.min.x), std::min(l.min.y, r.min.y), std::min(l.min.z, r.min.z));
       node.max = glm::vec3(std::max(l.max.x, r.max.x), std::max(l.max.y, r.max.y), std::max(l.max.z, r.max.z));
     }
@@ -171,32 +215,47 @@ void Bvh::query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitSt
   if (nodes.empty()) {
     return;
   }
+  const View view(*this, mesh);
+  check_invariant(stamps.marks.size() == view.vertex_count, "stamps for another mesh");
+  uint32_t* const marks = stamps.marks.data();
+  const uint32_t stamp = stamps.stamp;
   const float r2 = radius * radius;
+  // Corners are written unconditionally and kept by advancing the cursor: whether a
+  // corner is new is unpredictable, and a branch on it costs more than the store.
+  std::size_t cursor = out.size();
   NodeStack stack;
   stack.push(0);
   while (!stack.empty()) {
-    const BvhNode& node = nodes[stack.pop()];
+    const BvhNode& node = view.node(stack.pop());
     const float dx = std::clamp(center.x, node.min.x, node.max.x) - center.x;
     const float dy = std::clamp(center.y, node.min.y, node.max.y) - center.y;
     const float dz = std::clamp(center.z, node.min.z, node.max.z) - center.z;
     if ((dx * dx + dy * dy) + dz * dz > r2) {
       continue;
     }
-    if (node.count > 0) {
-      for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-        for (const uint32_t c : mesh.triangles[triangle_order[k]]) {
-          const glm::vec3& p = mesh.positions[c];
-          const float px = p.x - center.x, py = p.y - center.y, pz = p.z - center.z;
-          if ((px * px + py * py) + pz * pz <= r2 && stamps.visit(c)) {
-            out.push_back(c);
-          }
-        }
-      }
-    } else {
+    if (node.count == 0) {
       stack.push(node.first);
       stack.push(node.first + 1);
+      continue;
+    }
+    const std::size_t room = std::size_t{3} * node.count;
+    if (out.size() < cursor + room) {
+      out.resize(std::max(cursor + room, out.size() * 2));
+    }
+    uint32_t* const slots = out.data();
+    for (uint32_t k = 0; k < node.count; ++k) {
+      for (const uint32_t c : view.leaf_triangle(node, k)) {
+        const glm::vec3& p = view.positions[c];
+        const float px = p.x - center.x, py = p.y - center.y, pz = p.z - center.z;
+        // Stamped only when inside, and listed the first time in this pass.
+        const bool take = ((px * px + py * py) + pz * pz <= r2) & (marks[c] != stamp);
+        marks[c] = take ? stamp : marks[c];
+        slots[cursor] = c;
+        cursor += take;
+      }
     }
   }
+  out.resize(cursor);
 }
 
 std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3 direction) const {
@@ -204,16 +263,18 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
   if (nodes.empty()) {
     return best;
   }
+  const View view(*this, mesh);
   const glm::vec3 o = origin;
   const glm::vec3 d = direction;
   const float inv[3] = {1.0f / d.x, 1.0f / d.y, 1.0f / d.z};
   const float org[3] = {o.x, o.y, o.z};
   float best_t = kInfinity;
+  uint32_t best_triangle = 0;
 
   NodeStack stack;
   stack.push(0);
   while (!stack.empty()) {
-    const BvhNode& node = nodes[stack.pop()];
+    const BvhNode& node = view.node(stack.pop());
     float t_near = -kInfinity;
     float t_far = kInfinity;
     const float bmin[3] = {node.min.x, node.min.y, node.min.z};
@@ -237,12 +298,11 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
       stack.push(node.first + 1);
       continue;
     }
-    for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-      const uint32_t t_index = triangle_order[k];
-      const Triangle& tri = mesh.triangles[t_index];
-      const glm::vec3& p0 = mesh.positions[tri[0]];
-      const glm::vec3 e1 = sub(mesh.positions[tri[1]], p0);
-      const glm::vec3 e2 = sub(mesh.positions[tri[2]], p0);
+    for (uint32_t k = 0; k < node.count; ++k) {
+      const Triangle& tri = view.leaf_triangle(node, k);
+      const glm::vec3& p0 = view.positions[tri[0]];
+      const glm::vec3 e1 = sub(view.positions[tri[1]], p0);
+      const glm::vec3 e2 = sub(view.positions[tri[2]], p0);
       const glm::vec3 pv = cross(d, e2);
       const float det = dot(e1, pv);
       if (std::fabs(det) < 1e-12f) {
@@ -262,9 +322,12 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
       const float t = dot(e2, qv) * inv_det;
       if (t > 0.0f && t < best_t) {
         best_t = t;
-        best = RayHit{t, glm::vec3(o.x + t * d.x, o.y + t * d.y, o.z + t * d.z), t_index};
+        best_triangle = view.order[node.first + k];
       }
     }
+  }
+  if (best_t < kInfinity) {
+    best = RayHit{best_t, glm::vec3(o.x + best_t * d.x, o.y + best_t * d.y, o.z + best_t * d.z), best_triangle};
   }
   return best;
 }

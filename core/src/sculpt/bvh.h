@@ -48,6 +48,9 @@ struct Bvh {
 
   // Closest hit along origin + t * direction with t > 0; both faces count.
   std::optional<RayHit> raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3 direction) const;
+
+ private:
+  struct View;
 };
 
 }  // namespace sculpt

@@ -21,74 +21,54 @@ void invariant_failed(const char* what) {
   std::abort();
 }
 
-void VisitStamps::advance() {
-  ++stamp;
-  if (stamp == 0) {
-    std::fill(marks.begin(), marks.end(), 0u);
-    stamp = 1;
-  }
-}
-
-bool VisitStamps::visit(uint32_t v) {
-  check_invariant(v < marks.size(), "visit of a vertex beyond the marks");
-  const uint32_t old = marks[v];
-  marks[v] = stamp;
-  return old != stamp;
-}
-
-std::span<const uint32_t> Mesh::incident_triangles(uint32_t v) const {
-  const uint32_t begin = vertex_triangle_offsets[v];
-  const uint32_t end = vertex_triangle_offsets[std::size_t{v} + 1];
-  return std::span<const uint32_t>(vertex_triangles).subspan(begin, end - begin);
-}
-
-std::span<const uint32_t> Mesh::vertex_neighbours(uint32_t v) const {
-  const uint32_t begin = neighbour_offsets[v];
-  const uint32_t end = neighbour_offsets[std::size_t{v} + 1];
-  return std::span<const uint32_t>(neighbours).subspan(begin, end - begin);
-}
-
-glm::vec3 face_term(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2) {
-  const glm::vec3 e1(p1.x - p0.x, p1.y - p0.y, p1.z - p0.z);
-  const glm::vec3 e2(p2.x - p0.x, p2.y - p0.y, p2.z - p0.z);
-  return glm::vec3(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x);
-}
-
-glm::vec3 normalise_or_up(const glm::vec3& s) {
-  const float length_sq = (s.x * s.x + s.y * s.y) + s.z * s.z;
-  const float inv = 1.0f / std::sqrt(length_sq);
-  if (std::isfinite(inv) && inv > 0.0f) {
-    return glm::vec3(s.x * inv, s.y * inv, s.z * inv);
-  }
-  return glm::vec3(0.0f, 1.0f, 0.0f);
+void VisitStamps::clear_marks() {
+  std::fill(marks.begin(), marks.end(), 0u);
+  stamp = 1;
 }
 
 void Mesh::update_normals(std::span<const uint32_t> changed, VisitStamps& stamps,
                           std::vector<uint32_t>& affected) {
   const std::size_t n = positions.size();
-  check_invariant(normals.size() == n && stamps.marks.size() == n &&
-                      vertex_triangle_offsets.size() == n + 1,
+  check_invariant(normals.size() == n && stamps.marks.size() == n && vertex_triangle_offsets.size() == n + 1,
                   "normal update over lists of unequal length");
   stamps.advance();
   affected.clear();
+  // Local views, and corners written unconditionally with the cursor advanced only
+  // for new ones: appending must not make the compiler reload every list, and whether
+  // a corner is new is too unpredictable to branch on.
+  const std::span<const Triangle> tris(triangles);
+  uint32_t* const marks = stamps.marks.data();
+  const uint32_t stamp = stamps.stamp;
+  std::size_t cursor = 0;
   for (const uint32_t v : changed) {
     check_invariant(v < n, "changed vertex beyond the mesh");
-    for (const uint32_t t : incident_triangles(v)) {
-      for (const uint32_t c : triangles[t]) {
-        if (stamps.visit(c)) {
-          affected.push_back(c);
-        }
+    const std::span<const uint32_t> incident = incident_triangles(v);
+    if (affected.size() < cursor + 3 * incident.size()) {
+      affected.resize(std::max(cursor + 3 * incident.size(), affected.size() * 2));
+    }
+    uint32_t* const slots = affected.data();
+    for (const uint32_t t : incident) {
+      for (const uint32_t c : tris[t]) {
+        check_invariant(c < n, "triangle corner beyond the mesh");
+        const bool fresh = marks[c] != stamp;
+        marks[c] = stamp;
+        slots[cursor] = c;
+        cursor += fresh;
       }
     }
   }
+  affected.resize(cursor);
+  const glm::vec3* const pos = positions.data();
+  glm::vec3* const out = normals.data();
   for (const uint32_t a : affected) {
     glm::vec3 sum(0.0f);
     for (const uint32_t t : incident_triangles(a)) {
-      const Triangle& tri = triangles[t];
-      const glm::vec3 f = face_term(positions[tri[0]], positions[tri[1]], positions[tri[2]]);
+      const Triangle& tri = tris[t];
+      check_invariant(tri[0] < n && tri[1] < n && tri[2] < n, "triangle corner beyond the mesh");
+      const glm::vec3 f = face_term(pos[tri[0]], pos[tri[1]], pos[tri[2]]);
       sum = glm::vec3(sum.x + f.x, sum.y + f.y, sum.z + f.z);
     }
-    normals[a] = normalise_or_up(sum);
+    out[a] = normalise_or_up(sum);
   }
 }
 

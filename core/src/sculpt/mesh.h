@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "sculpt/invariant.h"
 
 namespace sculpt {
 
@@ -24,9 +27,22 @@ struct VisitStamps {
   VisitStamps() = default;
   explicit VisitStamps(std::size_t vertex_count) : marks(vertex_count, 0) {}
 
-  void advance();
+  void advance() {
+    if (++stamp == 0) [[unlikely]] {
+      clear_marks();
+    }
+  }
   // True the first time `v` is visited in the current pass.
-  bool visit(uint32_t v);
+  bool visit(uint32_t v) {
+    check_invariant(v < marks.size(), "visit of a vertex beyond the marks");
+    const uint32_t old = marks[v];
+    marks[v] = stamp;
+    return old != stamp;
+  }
+
+ private:
+  // The stamp wrapped to 0: forget every visit and restart at 1.
+  void clear_marks();
 };
 
 // One record of the vertex buffer "clay vertices".
@@ -50,8 +66,16 @@ struct Mesh {
 
   std::size_t vertex_count() const { return positions.size(); }
 
-  std::span<const uint32_t> incident_triangles(uint32_t v) const;
-  std::span<const uint32_t> vertex_neighbours(uint32_t v) const;
+  std::span<const uint32_t> incident_triangles(uint32_t v) const {
+    const uint32_t begin = vertex_triangle_offsets[v];
+    const uint32_t end = vertex_triangle_offsets[std::size_t{v} + 1];
+    return std::span<const uint32_t>(vertex_triangles).subspan(begin, end - begin);
+  }
+  std::span<const uint32_t> vertex_neighbours(uint32_t v) const {
+    const uint32_t begin = neighbour_offsets[v];
+    const uint32_t end = neighbour_offsets[std::size_t{v} + 1];
+    return std::span<const uint32_t>(neighbours).subspan(begin, end - begin);
+  }
 
   // Recomputes the normal of every corner of every triangle touching a vertex of
   // `changed`, writing those corners to `affected` (cleared first), each once.
@@ -63,9 +87,21 @@ struct Mesh {
 };
 
 // cross(p1 - p0, p2 - p0): twice the triangle's area, pointing outward.
-glm::vec3 face_term(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2);
+inline glm::vec3 face_term(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2) {
+  const glm::vec3 e1(p1.x - p0.x, p1.y - p0.y, p1.z - p0.z);
+  const glm::vec3 e2(p2.x - p0.x, p2.y - p0.y, p2.z - p0.z);
+  return glm::vec3(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x);
+}
 
-// s / |s| with 1 / sqrt computed exactly; (0, 1, 0) when no direction can be formed.
-glm::vec3 normalise_or_up(const glm::vec3& s);
+// s / |s| with an IEEE square root and division (no approximate reciprocal);
+// exactly (0, 1, 0) when no direction can be formed (zero, infinite or NaN length).
+inline glm::vec3 normalise_or_up(const glm::vec3& s) {
+  const float length_sq = (s.x * s.x + s.y * s.y) + s.z * s.z;
+  const float inv = 1.0f / std::sqrt(length_sq);
+  if (std::isfinite(inv) && inv > 0.0f) {
+    return glm::vec3(s.x * inv, s.y * inv, s.z * inv);
+  }
+  return glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 }  // namespace sculpt

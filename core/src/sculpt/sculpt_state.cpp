@@ -11,16 +11,6 @@ float dot(const glm::vec3& a, const glm::vec3& b) { return (a.x * b.x + a.y * b.
 
 }  // namespace
 
-float falloff_weight(const glm::vec3& p, const glm::vec3& center, float radius) {
-  const float dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
-  const float d = std::sqrt((dx * dx + dy * dy) + dz * dz);
-  const float q = d / radius;
-  // min(d / r, 1), with NaN (a zero radius at the centre) counted as outside.
-  const float t = q < 1.0f ? q : 1.0f;
-  const float k = 1.0f - t * t;
-  return k * k;
-}
-
 SculptState::SculptState(Mesh taken)
     : mesh(std::move(taken)),
       bvh(Bvh::build(mesh)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -35,7 +36,15 @@ inline constexpr uint32_t CHUNK_VERTICES = 4096;
 inline constexpr float SYMMETRY_MIN_SEPARATION = 0.05f;
 
 // Brush falloff (1 - min(d / r, 1)^2)^2 of a point at distance d from the centre.
-float falloff_weight(const glm::vec3& p, const glm::vec3& center, float radius);
+inline float falloff_weight(const glm::vec3& p, const glm::vec3& center, float radius) {
+  const float dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
+  const float d = std::sqrt((dx * dx + dy * dy) + dz * dz);
+  const float q = d / radius;
+  // min(d / r, 1), with NaN (a zero radius at the centre) counted as outside.
+  const float t = q < 1.0f ? q : 1.0f;
+  const float k = 1.0f - t * t;
+  return k * k;
+}
 
 // The sculpt engine's one record: mesh, hierarchy, reused scratch lists, dirty
 // chunks, the open stroke's capture, the move grab and the history.
