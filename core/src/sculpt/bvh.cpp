@@ -240,7 +240,8 @@ void Bvh::query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitSt
     }
     const std::size_t room = std::size_t{3} * node.count;
     if (out.size() < cursor + room) {
-      out.resize(std::max(cursor + room, out.size() * 2));
+      // Doubling within the capacity the list already has; beyond it only when needed.
+      out.resize(std::max(cursor + room, std::min(out.capacity(), out.size() * 2)));
     }
     uint32_t* const slots = out.data();
     for (uint32_t k = 0; k < node.count; ++k) {

@@ -44,7 +44,8 @@ void Mesh::update_normals(std::span<const uint32_t> changed, VisitStamps& stamps
     check_invariant(v < n, "changed vertex beyond the mesh");
     const std::span<const uint32_t> incident = incident_triangles(v);
     if (affected.size() < cursor + 3 * incident.size()) {
-      affected.resize(std::max(cursor + 3 * incident.size(), affected.size() * 2));
+      // Doubling within the capacity the list already has; beyond it only when needed.
+      affected.resize(std::max(cursor + 3 * incident.size(), std::min(affected.capacity(), affected.size() * 2)));
     }
     uint32_t* const slots = affected.data();
     for (const uint32_t t : incident) {
