@@ -1,0 +1,68 @@
+// The one record of the application core.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "camera.h"
+#include "clay.h"
+#include "frame.h"
+#include "input.h"
+#include "platform/gui/context.h"
+#include "platform/gui/renderer.h"
+#include "platform/webgpu/gpu.h"
+#include "sculpt/sculpt_state.h"
+#include "text.h"
+#include "view_input.h"
+#include "view_target.h"
+
+namespace app {
+
+struct AppState {
+  // Resources, in declaration order.
+  gpu::Device device;
+  gpu::Queue queue;
+  gui::ContextHandle gui;
+  gui::Renderer gui_renderer;
+  std::vector<PointerSample> frame_samples;
+  std::vector<gui::Event> gui_events;
+  std::array<ViewTarget, 2> view_targets;
+  ClayPipeline clay_pipeline;
+  sculpt::SculptState sculpt;
+  ClayBuffers clay_buffers;
+
+  // Plain values.
+  std::optional<PointerSample> last_sample;
+  KeyModifiers modifiers;
+  std::array<ViewDrag, 2> view_drags;
+  std::array<gui::Rect, 2> view_rects{gui::Rect::nothing(), gui::Rect::nothing()};  // empty until the first GUI frame
+  std::array<Camera, 2> cameras;
+  float brush_size = 48.0f;                     // GUI points
+  std::array<float, 3> strengths{0.5f, 0.5f, 1.0f};  // indexed by sculpt::Tool
+  sculpt::Tool tool = sculpt::Tool::Clay;
+  bool symmetry = true;
+  float split_ratio = 0.5f;
+  bool window_focused = true;
+  bool dark_theme = true;
+  bool pointer_overlay = false;
+  bool redraw_requested = true;
+  Language language = Language::Japanese;
+  NavPreset nav_preset = NavPreset::ZBrush;
+
+  // Builds the whole state: GUI context with fonts and the dark style, renderer, both view
+  // targets at 1 x 1 with their images registered, the starting sphere, buffers and pipeline.
+  AppState(const gpu::Device& device, const gpu::Queue& queue, WGPUTextureFormat surface_format, Language language);
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  // The only way input reaches the core; every call asks for a redraw.
+  void push_input_event(InputEvent event);
+
+  // One frame drawn into `target` (the surface texture's view) of size width x height pixels.
+  FrameOutput render_frame(double time, const gpu::TextureView& target, std::uint32_t width, std::uint32_t height,
+                           float pixels_per_point);
+};
+
+}  // namespace app

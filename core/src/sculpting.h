@@ -1,0 +1,30 @@
+// Turning pointer input over the sculpt view into dabs, grabs and drags.
+#pragma once
+
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "platform/gui/types.h"
+#include "sculpt/bvh.h"
+
+namespace app {
+
+struct AppState;
+
+inline constexpr float STROKE_SPACING_FACTOR = 0.15f;
+inline constexpr float MIN_STROKE_SPACING = 1.0f;     // GUI points
+inline constexpr float MIN_DAB_DEPTH = 0.0001f;       // world units
+inline constexpr float MIN_SEGMENT_LENGTH = 0.000001f;  // GUI points
+
+// A primary press on the mesh in view 0: opens the stroke, then the first dab or the move grab.
+void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, const sculpt::RayHit& hit);
+// One dab at a hit: world radius from the brush size, strength from the pressure, Shift smooths,
+// Ctrl inverts.
+void dab_at_hit(AppState& state, float y0, float y1, float pressure, const sculpt::RayHit& hit);
+// Dabs spaced along this frame's pointer samples.
+void update_stroke(AppState& state, const gui::Rect& view0);
+// Drags the grabbed vertices with the pointer; nothing while the position is unknown.
+void update_move_drag(AppState& state, std::optional<glm::vec2> pointer);
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// Per-view interaction: navigation presets, drag states and camera moves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/gui/context.h"
+
+namespace app {
+
+struct AppState;
+
+enum class NavPreset : std::uint8_t { ZBrush = 0, Blender = 1, Maya = 2 };
+// "ZBrush", "Blender" or "Maya" (never translated).
+std::string_view nav_preset_label(NavPreset preset);
+
+enum class NavAction : std::uint8_t { Turn = 0, Pan = 1, Zoom = 2 };
+enum class DragMode : std::uint8_t { Stroke = 0, MoveDrag = 1, Navigate = 2, Idle = 255 };
+
+// Drag state of one view; `mode` says which group of fields is meaningful.
+struct ViewDrag {
+  DragMode mode = DragMode::Idle;
+  // Navigate
+  std::uint8_t button = 0;
+  NavAction action = NavAction::Turn;
+  // Stroke
+  float last_pressure = 0.0f;
+  float carried = 0.0f;
+  glm::vec2 last_pos{0.0f, 0.0f};
+  // MoveDrag
+  glm::vec3 right{0.0f, 0.0f, 0.0f};
+  glm::vec3 up{0.0f, 0.0f, 0.0f};
+  float units_per_point = 0.0f;
+  glm::vec2 start{0.0f, 0.0f};
+};
+
+inline constexpr float TURN_RATE = 0.008f;
+inline constexpr float PITCH_LIMIT = 1.55f;
+inline constexpr float DRAG_ZOOM_RATE = 0.005f;
+inline constexpr float WHEEL_ZOOM_RATE = 0.0015f;
+inline constexpr float MIN_CAMERA_DISTANCE = 0.05f;
+inline constexpr float MAX_CAMERA_DISTANCE = 500.0f;
+
+// Runs once per frame for each view (view 0 first) from the GUI frame: starts, advances and ends
+// drags, applies the wheel, and in view 0's call refits the hierarchy when edits left it stale.
+void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& rect, std::size_t view);
+
+}  // namespace app
