@@ -1,0 +1,117 @@
+#include "frame.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "app_state.h"
+#include "clay.h"
+#include "ui_frame.h"
+#include "view_target.h"
+
+namespace app {
+
+RedrawDecision decide_redraw(bool recreated, std::optional<double> gui_delay_s) {
+  // A recreated target shows a blank image until it is drawn at its new size.
+  if (recreated) return {0.0, true};
+  if (!gui_delay_s) return {std::nullopt, false};
+  const double d = *gui_delay_s;
+  if (std::isinf(d)) return {std::nullopt, false};
+  // A negative delay means "overdue", which is "at once"; the host never gets a negative deadline.
+  if (d <= 0.0) return {0.0, true};
+  if (d < MAX_REDRAW_DELAY_S) return {d, false};
+  return {std::nullopt, false};  // too far away to count, or NaN
+}
+
+gui::Rect screen_rect_points(std::uint32_t width, std::uint32_t height, float pixels_per_point) {
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  return {{0.0f, 0.0f}, {w / pixels_per_point, h / pixels_per_point}};
+}
+
+WGPUColor gui_clear_color(bool dark_theme) {
+  const double v = dark_theme ? 17.0 / 255.0 : 247.0 / 255.0;
+  return WGPUColor{v, v, v, 1.0};
+}
+
+FrameOutput AppState::render_frame(double time, const gpu::TextureView& target, std::uint32_t width,
+                                   std::uint32_t height, float pixels_per_point) {
+  const float ppp = pixels_per_point;
+  redraw_requested = false;
+
+  // GUI run: every interaction and edit of the frame happens in here.
+  std::vector<gui::Event> events = std::exchange(gui_events, {});
+  gui::RawInput input;
+  input.screen_rect = screen_rect_points(width, height, ppp);
+  input.time = time;
+  input.events = std::move(events);
+  input.focused = window_focused;
+  input.native_pixels_per_point = ppp;
+  gui::FullOutput output = gui->run(std::move(input), [this](gui::Context& ctx) { ui_frame(*this, ctx); });
+
+  // Later samples belong to the next frame; the capacity stays for it.
+  frame_samples.clear();
+
+  bool recreated = false;
+  for (std::size_t v = 0; v < view_targets.size(); ++v) {
+    const gui::Rect& rect = view_rects[v];
+    const std::uint32_t w = view_pixel_size(rect.max.x - rect.min.x, ppp);
+    const std::uint32_t h = view_pixel_size(rect.max.y - rect.min.y, ppp);
+    recreated |= view_targets[v].resize(device, gui_renderer, w, h);
+  }
+
+  upload_dirty_chunks(queue, sculpt, clay_buffers);
+  // After the GUI run, so a theme switch in this frame colours this frame.
+  const bool dark = dark_theme;
+
+  WGPUCommandEncoderDescriptor encoder_desc{};
+  encoder_desc.label = gpu::sv("frame");
+  const gpu::CommandEncoder encoder =
+      gpu::CommandEncoder::adopt(wgpuDeviceCreateCommandEncoder(device.get(), &encoder_desc));
+
+  write_clay_uniforms(queue, clay_pipeline, cameras[0], view_targets[0]);
+  encode_view_passes(encoder, view_targets[0], view_targets[1], clay_pipeline, clay_buffers);
+
+  for (const auto& [id, delta] : output.textures_delta.set) gui_renderer.update_texture(device, queue, id, delta);
+  const float output_ppp = output.pixels_per_point;
+  const std::vector<gui::Mesh> meshes = gui->tessellate(std::move(output.shapes), output_ppp);
+  const gui::ScreenDescriptor screen{{width, height}, ppp};
+  std::vector<gpu::CommandBuffer> commands = gui_renderer.update_buffers(device, queue, encoder, meshes, screen);
+
+  {
+    WGPURenderPassColorAttachment colour{};
+    colour.view = target.get();
+    colour.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
+    colour.resolveTarget = nullptr;
+    colour.loadOp = WGPULoadOp_Clear;
+    colour.storeOp = WGPUStoreOp_Store;
+    colour.clearValue = gui_clear_color(dark);
+    WGPURenderPassDescriptor pass_desc{};
+    pass_desc.label = gpu::sv("gui");
+    pass_desc.colorAttachmentCount = 1;
+    pass_desc.colorAttachments = &colour;
+    pass_desc.depthStencilAttachment = nullptr;
+    const gpu::RenderPassEncoder pass =
+        gpu::RenderPassEncoder::adopt(wgpuCommandEncoderBeginRenderPass(encoder.get(), &pass_desc));
+    gui_renderer.render(pass, meshes, screen);
+    wgpuRenderPassEncoderEnd(pass.get());
+  }
+
+  // One submission: the renderer's extra buffers (none today) ahead of the frame's own.
+  WGPUCommandBufferDescriptor finish_desc{};
+  finish_desc.label = gpu::sv("frame");
+  commands.push_back(gpu::CommandBuffer::adopt(wgpuCommandEncoderFinish(encoder.get(), &finish_desc)));
+  std::vector<WGPUCommandBuffer> raw;
+  raw.reserve(commands.size());
+  for (const gpu::CommandBuffer& c : commands) raw.push_back(c.get());
+  wgpuQueueSubmit(queue.get(), raw.size(), raw.data());
+
+  // Only now: the submitted work may still sample these textures.
+  for (const gui::TextureId id : output.textures_delta.free) gui_renderer.free_texture(id);
+
+  const RedrawDecision decision = decide_redraw(recreated, output.repaint_delay);
+  if (decision.redraw_now) redraw_requested = true;
+  return FrameOutput{decision.redraw_after, output.cursor_icon};
+}
+
+}  // namespace app
