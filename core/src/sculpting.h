@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/gui/types.h"
 #include "sculpt/bvh.h"
@@ -16,6 +17,13 @@ inline constexpr float STROKE_SPACING_FACTOR = 0.15f;
 inline constexpr float MIN_STROKE_SPACING = 1.0f;     // GUI points
 inline constexpr float MIN_DAB_DEPTH = 0.0001f;       // world units
 inline constexpr float MIN_SEGMENT_LENGTH = 0.000001f;  // GUI points
+
+// Brush dab spacing along the pointer path, in GUI points.
+float stroke_spacing(float brush_size);
+// World length of one GUI point at `point`'s depth for camera 0 in a view `view_height` high.
+float world_per_point_at(const AppState& state, const glm::vec3& point, float view_height);
+// Closest hit of camera 0's ray through (px, py) in view 0's rectangle.
+std::optional<sculpt::RayHit> pick_sculpt_mesh(const AppState& state, const gui::Rect& view0, float px, float py);
 
 // A primary press on the mesh in view 0: opens the stroke, then the first dab or the move grab.
 void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, const sculpt::RayHit& hit);

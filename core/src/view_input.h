@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "camera.h"
 #include "platform/gui/context.h"
 
 namespace app {
@@ -44,6 +45,25 @@ inline constexpr float DRAG_ZOOM_RATE = 0.005f;
 inline constexpr float WHEEL_ZOOM_RATE = 0.0015f;
 inline constexpr float MIN_CAMERA_DISTANCE = 0.05f;
 inline constexpr float MAX_CAMERA_DISTANCE = 500.0f;
+
+// What a press starts: a sculpt drag, a camera drag, or nothing.
+struct DragStart {
+  enum class Kind : std::uint8_t { None, Sculpt, Navigate };
+  Kind kind = Kind::None;
+  NavAction action = NavAction::Turn;  // Navigate only
+
+  friend bool operator==(const DragStart&, const DragStart&) = default;
+};
+
+// The preset table: what a press of `button` (0 primary, 1 secondary, 2 middle) starts in `view`
+// with these modifiers; `on_mesh` is whether the press's ray hit the mesh (view 0 only).
+DragStart start_for_press(NavPreset preset, std::size_t view, std::uint8_t button, const gui::Modifiers& mods,
+                          bool on_mesh);
+
+// One frame of a camera drag by (dx, dy) GUI points in a view `view_height` points high.
+void navigate_camera(Camera& camera, NavAction action, float dx, float dy, float view_height);
+// The wheel's zoom by `scroll` points (positive away from the user: closer).
+void wheel_zoom(Camera& camera, float scroll);
 
 // Runs once per frame for each view (view 0 first) from the GUI frame: starts, advances and ends
 // drags, applies the wheel, and in view 0's call refits the hierarchy when edits left it stale.
