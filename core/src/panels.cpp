@@ -1,0 +1,200 @@
+#include "panels.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "app_state.h"
+#include "sculpt/history.h"
+#include "sculpt/sphere.h"
+#include "text.h"
+#include "theme.h"
+#include "view_input.h"
+
+namespace app {
+
+namespace {
+
+constexpr TextId TEXT_OPEN_REFERENCE = 2;
+constexpr TextId TEXT_LIGHT = 4;
+constexpr TextId TEXT_DARK = 5;
+constexpr TextId TEXT_TOOLS = 6;
+constexpr TextId TEXT_FIRST_TOOL = 7;  // clay, smooth, move
+constexpr TextId TEXT_SIZE = 10;
+constexpr TextId TEXT_STRENGTH = 11;
+constexpr TextId TEXT_SYMMETRY = 12;
+constexpr TextId TEXT_HISTORY = 13;
+constexpr TextId TEXT_UNDO = 14;
+constexpr TextId TEXT_REDO = 15;
+constexpr TextId TEXT_NEW_SPHERE = 16;
+constexpr TextId TEXT_REFERENCE = 17;
+constexpr TextId TEXT_NAVIGATION = 18;
+
+constexpr float HEADING_SIZE = 11.0f;
+constexpr float HELP_TEXT_SIZE = 11.0f;
+constexpr float SLIDER_TEXT_SIZE = 13.0f;
+constexpr float TITLE_SIZE = 18.0f;
+constexpr float BLOCK_GAP = 10.0f;
+// The slider's track runs this far above its bottom edge.
+constexpr float SLIDER_TRACK_INSET = 6.0f;
+constexpr float KNOB_RADIUS = 3.5f;
+constexpr float KNOB_RADIUS_ACTIVE = 4.5f;
+
+// The three colours the widgets draw with, from the current style so they follow the theme.
+gui::Color32 weak_text(const gui::Style& style) { return style.visuals.widgets.inactive.fg_stroke.color; }
+gui::Color32 strong_text(const gui::Style& style) { return style.visuals.widgets.active.fg_stroke.color; }
+gui::Color32 line_color(const gui::Style& style) { return style.visuals.widgets.noninteractive.bg_stroke.color; }
+
+std::string format_no_decimals(float value, const char* suffix) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.0f%s", static_cast<double>(value), suffix);
+  return buffer;
+}
+
+}  // namespace
+
+void section_heading(gui::Region& region, std::string_view text) {
+  region.add_space(6.0f);
+  region.label(text, HEADING_SIZE, weak_text(region.style()), "proportional");
+  region.add_space(2.0f);
+}
+
+gui::Response text_button(gui::Region& region, std::string_view text, bool selected) {
+  const gui::Style& style = region.style();
+  const gui::Galley galley = region.layout_no_wrap(text, style.font_of(gui::TextRole::Body));
+  const gui::Response response =
+      region.allocate_exact_size({galley.size.x, galley.size.y + 4.0f}, gui::Sense::click_only());
+  if (region.is_rect_visible(response.rect)) {
+    const gui::Painter painter = region.painter();
+    const gui::Color32 strong = strong_text(style);
+    painter.galley(response.rect.min, galley, selected || response.hovered ? strong : weak_text(style));
+    if (selected) {
+      const float y = response.rect.max.y - 0.5f;
+      painter.line_segment({response.rect.min.x, y}, {response.rect.max.x, y}, gui::Stroke{1.0f, strong});
+    }
+  }
+  if (response.hovered) region.ctx().set_cursor_icon(gui::CursorIcon::PointingHand);
+  return response;
+}
+
+gui::Response value_slider(gui::Region& region, std::string_view label, float& value, float min, float max,
+                           const std::function<std::string(float)>& value_text) {
+  const gui::Response response =
+      region.allocate_exact_size({region.available_width(), VALUE_SLIDER_HEIGHT}, gui::Sense::click_and_drag());
+  const float x0 = response.rect.min.x, y0 = response.rect.min.y;
+  const float x1 = response.rect.max.x, y1 = response.rect.max.y;
+
+  // Update before drawing, so the knob and the text show this frame's value.
+  if ((response.dragged || response.clicked) && response.interact_pointer_pos) {
+    const float t = std::clamp((response.interact_pointer_pos->x - x0) / (x1 - x0), 0.0f, 1.0f);
+    const float v = min + (max - min) * t;
+    if (v != value) value = v;
+  }
+
+  const gui::Style& style = region.style();
+  const bool active = response.hovered || response.dragged;
+  const float f = std::clamp((value - min) / (max - min), 0.0f, 1.0f);
+  const float xk = x0 + (x1 - x0) * f;
+  const float track_y = y1 - SLIDER_TRACK_INSET;
+  const gui::Painter painter = region.painter();
+  const gui::FontId font = gui::FontId::proportional(SLIDER_TEXT_SIZE);
+  painter.text({x0, y0}, gui::Align2::left_top(), label, font, active ? strong_text(style) : weak_text(style));
+  painter.text({x1, y0}, gui::Align2::right_top(), value_text(value), font, weak_text(style));
+  painter.line_segment({x0, track_y}, {x1, track_y}, gui::Stroke{1.0f, line_color(style)});
+  painter.line_segment({x0, track_y}, {xk, track_y}, gui::Stroke{1.0f, strong_text(style)});
+  painter.circle_filled({xk, track_y}, active ? KNOB_RADIUS_ACTIVE : KNOB_RADIUS, strong_text(style));
+
+  if (response.hovered) region.ctx().set_cursor_icon(gui::CursorIcon::ResizeHorizontal);
+  return response;
+}
+
+std::string brush_size_text(float size) { return format_no_decimals(size, ""); }
+std::string strength_text(float strength) { return format_no_decimals(strength * 100.0f, "%"); }
+
+void start_new_sphere(AppState& state) {
+  sculpt::SculptState fresh(sculpt::build_sphere_mesh());
+  // Let go of the old history entry by entry before the state goes.
+  sculpt::drop_history(state.sculpt.undo_stack);
+  sculpt::drop_history(state.sculpt.redo_stack);
+  state.sculpt = std::move(fresh);
+  ClayBuffers buffers(state.device, state.sculpt.mesh);
+  state.clay_buffers = std::move(buffers);
+}
+
+void top_bar(AppState& state, gui::Region& region) {
+  region.horizontal_centered([&](gui::Region& row) {
+    row.label("maquettery", TITLE_SIZE, std::nullopt, "proportional");
+    row.with_layout(gui::Layout::right_to_left(gui::Align::Center), [&](gui::Region& right) {
+      // Names the theme a click switches to.
+      if (text_button(right, ui_text(state.language, state.dark_theme ? TEXT_LIGHT : TEXT_DARK), false).clicked) {
+        state.dark_theme = !state.dark_theme;
+        apply_style(state.gui, state.dark_theme);
+      }
+      right.add_space(8.0f);
+      for (Language language : {Language::French, Language::English, Language::Japanese}) {
+        if (text_button(right, language_label(language), state.language == language).clicked) {
+          state.language = language;
+        }
+      }
+    });
+  });
+}
+
+void tools_panel(AppState& state, gui::Region& region) {
+  auto text = [&](TextId id) { return ui_text(state.language, id); };
+
+  section_heading(region, text(TEXT_TOOLS));
+  for (sculpt::Tool tool : {sculpt::Tool::Clay, sculpt::Tool::Smooth, sculpt::Tool::Move}) {
+    const auto id = static_cast<TextId>(TEXT_FIRST_TOOL + static_cast<TextId>(tool));
+    if (text_button(region, text(id), state.tool == tool).clicked) state.tool = tool;
+  }
+
+  region.add_space(BLOCK_GAP);
+  value_slider(region, text(TEXT_SIZE), state.brush_size, 4.0f, 400.0f, brush_size_text);
+  value_slider(region, text(TEXT_STRENGTH), state.strengths[static_cast<std::size_t>(state.tool)], 0.0f, 1.0f,
+               strength_text);
+
+  region.add_space(BLOCK_GAP);
+  if (text_button(region, text(TEXT_SYMMETRY), state.symmetry).clicked) state.symmetry = !state.symmetry;
+
+  region.add_space(BLOCK_GAP);
+  section_heading(region, text(TEXT_HISTORY));
+  // Both enable states come from the stacks as they were before either button acts.
+  const bool can_undo = !state.sculpt.undo_stack.empty();
+  const bool can_redo = !state.sculpt.redo_stack.empty();
+  region.add_enabled_ui(can_undo, [&](gui::Region& r) {
+    if (text_button(r, text(TEXT_UNDO), false).clicked) state.sculpt.undo();
+  });
+  region.add_enabled_ui(can_redo, [&](gui::Region& r) {
+    if (text_button(r, text(TEXT_REDO), false).clicked) state.sculpt.redo();
+  });
+  if (text_button(region, text(TEXT_NEW_SPHERE), false).clicked) start_new_sphere(state);
+  // The views of this frame cast their rays against what the buttons left.
+  if (state.sculpt.needs_refit) {
+    state.sculpt.bvh.refit(state.sculpt.mesh);
+    state.sculpt.needs_refit = false;
+  }
+
+  // Bottom-up: the help text sits at the very bottom, the heading above the preset buttons.
+  region.with_layout(gui::Layout::bottom_up(gui::Align::Min), [&](gui::Region& block) {
+    const NavPreset shown = state.nav_preset;
+    block.label(text(static_cast<TextId>(NAV_HELP_FIRST + static_cast<TextId>(shown))), HELP_TEXT_SIZE,
+                weak_text(block.style()), "proportional");
+    block.add_space(4.0f);
+    for (NavPreset preset : {NavPreset::Maya, NavPreset::Blender, NavPreset::ZBrush}) {
+      if (text_button(block, nav_preset_label(preset), state.nav_preset == preset).clicked) {
+        state.nav_preset = preset;
+      }
+    }
+    section_heading(block, text(TEXT_NAVIGATION));
+  });
+}
+
+void reference_panel(AppState& state, gui::Region& region) {
+  section_heading(region, ui_text(state.language, TEXT_REFERENCE));
+  // Opening references is not there yet: the button stays disabled.
+  region.disabled([&](gui::Region& r) { text_button(r, ui_text(state.language, TEXT_OPEN_REFERENCE), false); });
+}
+
+}  // namespace app
