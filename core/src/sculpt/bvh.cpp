@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "sculpt/invariant.h"
+#include "sculpt/select.h"
 
 namespace sculpt {
 namespace {
@@ -50,11 +51,6 @@ class NodeStack {
   std::size_t size_ = 0;
 };
 
-struct Centroid {
-  float c[3];
-  uint32_t triangle;
-};
-
 struct WorkItem {
   uint32_t node;
   uint32_t start;
@@ -79,16 +75,19 @@ Bvh Bvh::build(const Mesh& mesh) {
   }
   check_invariant(tri_count <= std::numeric_limits<uint32_t>::max(), "too many triangles");
 
-  // Centroids travel with their triangle index, so the selections below stay cache friendly.
-  std::vector<Centroid> items(tri_count);
+  // Centroid keys travel with their triangle index, so the selections below stay cache friendly.
+  // Padded on both sides for the selection's four-wide scans.
+  std::vector<KeyedTriangle> padded(tri_count + 2 * KEY_SELECT_PADDING, KeyedTriangle{{0, 0, 0}, 0});
+  KeyedTriangle* const items = padded.data() + KEY_SELECT_PADDING;
   for (std::size_t t = 0; t < tri_count; ++t) {
     const Triangle& tri = mesh.triangles[t];
     const glm::vec3& p0 = mesh.positions[tri[0]];
     const glm::vec3& p1 = mesh.positions[tri[1]];
     const glm::vec3& p2 = mesh.positions[tri[2]];
-    items[t] = Centroid{{(((0.0f + p0.x) + p1.x) + p2.x) / 3.0f, (((0.0f + p0.y) + p1.y) + p2.y) / 3.0f,
-                         (((0.0f + p0.z) + p1.z) + p2.z) / 3.0f},
-                        static_cast<uint32_t>(t)};
+    items[t] = KeyedTriangle{{total_order_key((((0.0f + p0.x) + p1.x) + p2.x) / 3.0f),
+                          total_order_key((((0.0f + p0.y) + p1.y) + p2.y) / 3.0f),
+                          total_order_key((((0.0f + p0.z) + p1.z) + p2.z) / 3.0f)},
+                         static_cast<uint32_t>(t)};
   }
 
   bvh.nodes.reserve(tri_count / 2 + 1);
@@ -105,28 +104,16 @@ Bvh Bvh::build(const Mesh& mesh) {
       continue;
     }
 
-    float lox = kInfinity, loy = kInfinity, loz = kInfinity;
-    float hix = -kInfinity, hiy = -kInfinity, hiz = -kInfinity;
-    for (uint32_t i = item.start; i < item.end; ++i) {
-      const Centroid& c = items[i];
-      lox = std::min(lox, c.c[0]);
-      loy = std::min(loy, c.c[1]);
-      loz = std::min(loz, c.c[2]);
-      hix = std::max(hix, c.c[0]);
-      hiy = std::max(hiy, c.c[1]);
-      hiz = std::max(hiz, c.c[2]);
-    }
-    const float ex = hix - lox, ey = hiy - loy, ez = hiz - loz;
+    float extents[3];
+    centroid_extents(items + item.start, items + item.end, extents);
+    const float ex = extents[0], ey = extents[1], ez = extents[2];
     int axis = 0;
     if (ey > ex || ez > ex) {
       axis = ey >= ez ? 1 : 2;
     }
 
     const uint32_t mid = static_cast<uint32_t>((uint64_t{item.start} + item.end) / 2);
-    std::nth_element(items.begin() + item.start, items.begin() + mid, items.begin() + item.end,
-                     [axis](const Centroid& a, const Centroid& b) {
-                       return total_order_key(a.c[axis]) < total_order_key(b.c[axis]);
-                     });
+    select_by_key(items + item.start, items + mid, items + item.end, axis);
 
     const auto left = static_cast<uint32_t>(bvh.nodes.size());
     bvh.nodes.push_back(BvhNode{});

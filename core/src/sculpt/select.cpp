@@ -1,0 +1,129 @@
+#include "sculpt/select.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace sculpt {
+namespace {
+
+template <int Axis>
+struct KeyLess {
+  bool operator()(const KeyedTriangle& a, const KeyedTriangle& b) const { return a.key[Axis] < b.key[Axis]; }
+};
+
+#if defined(__SSE2__)
+// key[Axis] of four consecutive records, in record order.
+template <int Axis>
+__m128i keys_of_four(const KeyedTriangle* p) {
+  const __m128 r0 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  const __m128 r1 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)));
+  const __m128 r2 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
+  const __m128 r3 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3)));
+  const __m128 a01 = _mm_shuffle_ps(r0, r1, _MM_SHUFFLE(Axis, Axis, Axis, Axis));
+  const __m128 a23 = _mm_shuffle_ps(r2, r3, _MM_SHUFFLE(Axis, Axis, Axis, Axis));
+  return _mm_castps_si128(_mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+template <int Axis>
+struct KeyScan {
+  // Same stops as ScalarScan; reads up to three records past the stop.
+  static KeyedTriangle* up(KeyedTriangle* lo, const KeyedTriangle& pivot, KeyLess<Axis>&) {
+    const __m128i p = _mm_set1_epi32(pivot.key[Axis]);
+    while (true) {
+      const __m128i less = _mm_cmplt_epi32(keys_of_four<Axis>(lo), p);
+      const unsigned stop = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(less))) & 0xFu;
+      if (stop != 0) {
+        return lo + std::countr_zero(stop);
+      }
+      lo += 4;
+    }
+  }
+  static KeyedTriangle* down(KeyedTriangle* hi, const KeyedTriangle& pivot, KeyLess<Axis>&) {
+    const __m128i p = _mm_set1_epi32(pivot.key[Axis]);
+    while (true) {
+      const __m128i greater = _mm_cmpgt_epi32(keys_of_four<Axis>(hi - 3), p);
+      const unsigned stop = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(greater))) & 0xFu;
+      if (stop != 0) {
+        return hi - 3 + (31 - std::countl_zero(stop));
+      }
+      hi -= 4;
+    }
+  }
+};
+#else
+template <int Axis>
+using KeyScan = ScalarScan;
+#endif
+
+template <int Axis>
+void select_on(KeyedTriangle* first, KeyedTriangle* nth, KeyedTriangle* last) {
+  fixed_nth_element(first, nth, last, KeyLess<Axis>{}, KeyScan<Axis>{});
+}
+
+// Float back from its total-order key (the mapping is its own inverse).
+float from_key(int32_t key) {
+  return std::bit_cast<float>(key ^ static_cast<int32_t>(static_cast<uint32_t>(key >> 31) >> 1));
+}
+
+}  // namespace
+
+void centroid_extents(const KeyedTriangle* first, const KeyedTriangle* last, float extents[3]) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  float lo[3] = {kInf, kInf, kInf};
+  float hi[3] = {-kInf, -kInf, -kInf};
+  const KeyedTriangle* p = first;
+#if defined(__SSE2__)
+  // Four independent running bounds; min(c, lo) keeps lo when c is NaN, like std::min(lo, c).
+  const auto decode = [](const KeyedTriangle* r) {
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+    return _mm_castsi128_ps(_mm_xor_si128(k, _mm_srli_epi32(_mm_srai_epi32(k, 31), 1)));
+  };
+  __m128 lo0 = _mm_set1_ps(kInf), lo1 = lo0, lo2 = lo0, lo3 = lo0;
+  __m128 hi0 = _mm_set1_ps(-kInf), hi1 = hi0, hi2 = hi0, hi3 = hi0;
+  for (; last - p >= 4; p += 4) {
+    const __m128 c0 = decode(p), c1 = decode(p + 1), c2 = decode(p + 2), c3 = decode(p + 3);
+    lo0 = _mm_min_ps(c0, lo0);
+    lo1 = _mm_min_ps(c1, lo1);
+    lo2 = _mm_min_ps(c2, lo2);
+    lo3 = _mm_min_ps(c3, lo3);
+    hi0 = _mm_max_ps(c0, hi0);
+    hi1 = _mm_max_ps(c1, hi1);
+    hi2 = _mm_max_ps(c2, hi2);
+    hi3 = _mm_max_ps(c3, hi3);
+  }
+  alignas(16) float l[4], h[4];
+  _mm_store_ps(l, _mm_min_ps(_mm_min_ps(lo0, lo1), _mm_min_ps(lo2, lo3)));
+  _mm_store_ps(h, _mm_max_ps(_mm_max_ps(hi0, hi1), _mm_max_ps(hi2, hi3)));
+  for (int a = 0; a < 3; ++a) {
+    lo[a] = l[a];
+    hi[a] = h[a];
+  }
+#endif
+  for (; p < last; ++p) {
+    for (int a = 0; a < 3; ++a) {
+      const float c = from_key(p->key[a]);
+      lo[a] = std::min(lo[a], c);
+      hi[a] = std::max(hi[a], c);
+    }
+  }
+  for (int a = 0; a < 3; ++a) {
+    extents[a] = hi[a] - lo[a];
+  }
+}
+
+void select_by_key(KeyedTriangle* first, KeyedTriangle* nth, KeyedTriangle* last, int axis) {
+  if (axis == 0) {
+    select_on<0>(first, nth, last);
+  } else if (axis == 1) {
+    select_on<1>(first, nth, last);
+  } else {
+    select_on<2>(first, nth, last);
+  }
+}
+
+}  // namespace sculpt
