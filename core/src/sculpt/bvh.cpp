@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "sculpt/invariant.h"
 #include "sculpt/select.h"
 
@@ -170,12 +174,61 @@ struct Bvh::View {
   }
 };
 
+#if defined(__SSE2__)
+namespace {
+
+// A position as (x, y, z, -): sixteen bytes read in place, except for the last
+// vertex, whose fourth lane would lie beyond the list.
+__m128 load_position(const glm::vec3* positions, std::size_t count, uint32_t v) {
+  const float* p = &positions[v].x;
+  if (std::size_t{v} + 1 < count) [[likely]] {
+    return _mm_loadu_ps(p);
+  }
+  return _mm_set_ps(0.0f, p[2], p[1], p[0]);
+}
+
+// Writes min and max of a node, leaving first and count alone.
+void store_box(BvhNode& node, __m128 lo, __m128 hi) {
+  // (lo.x, lo.y, lo.z, hi.x) at offset 0, then (hi.y, hi.z) at offset 16.
+  const __m128 hi_x = _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(0, 0, 0, 0));
+  const __m128 lo_z_hi_x = _mm_shuffle_ps(lo, hi_x, _MM_SHUFFLE(0, 0, 2, 2));
+  const __m128 first16 = _mm_shuffle_ps(lo, lo_z_hi_x, _MM_SHUFFLE(2, 0, 1, 0));
+  _mm_storeu_ps(&node.min.x, first16);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&node.max.y), _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(3, 3, 2, 1)));
+}
+
+}  // namespace
+#endif
+
 void Bvh::refit(const Mesh& mesh) {
   const View view(*this, mesh);
   BvhNode* const all = nodes.data();
   // Children always follow their parent, so one backward sweep sees them first.
   for (std::size_t i = nodes.size(); i-- > 0;) {
     BvhNode& node = all[i];
+#if defined(__SSE2__)
+    // Lane by lane the same as std::min(lo, p) and std::max(hi, p), NaN included:
+    // min(p, lo) keeps lo unless p < lo, max(p, hi) keeps hi unless p > hi.
+    static_assert(offsetof(BvhNode, min) == 0 && offsetof(BvhNode, max) == 12 && sizeof(BvhNode) == 32);
+    if (node.count > 0) {
+      __m128 lo = _mm_set1_ps(kFloatMax), hi = _mm_set1_ps(-kFloatMax);
+      for (uint32_t k = 0; k < node.count; ++k) {
+        for (const uint32_t c : view.leaf_triangle(node, k)) {
+          const __m128 p = load_position(view.positions, view.vertex_count, c);
+          lo = _mm_min_ps(p, lo);
+          hi = _mm_max_ps(p, hi);
+        }
+      }
+      store_box(node, lo, hi);
+    } else {
+      const BvhNode& l = view.node(node.first);
+      const BvhNode& r = view.node(std::size_t{node.first} + 1);
+      // Sixteen bytes from min (min and max.x) and from max (max and first); only three lanes count.
+      const __m128 lo = _mm_min_ps(_mm_loadu_ps(&r.min.x), _mm_loadu_ps(&l.min.x));
+      const __m128 hi = _mm_max_ps(_mm_loadu_ps(&r.max.x), _mm_loadu_ps(&l.max.x));
+      store_box(node, lo, hi);
+    }
+#else
     if (node.count > 0) {
       glm::vec3 lo(kFloatMax), hi(-kFloatMax);
       for (uint32_t k = 0; k < node.count; ++k) {
@@ -193,6 +246,7 @@ void Bvh::refit(const Mesh& mesh) {
       node.min = glm::vec3(std::min(l.min.x, r.min.x), std::min(l.min.y, r.min.y), std::min(l.min.z, r.min.z));
       node.max = glm::vec3(std::max(l.max.x, r.max.x), std::max(l.max.y, r.max.y), std::max(l.max.z, r.max.z));
     }
+#endif
   }
 }
 
