@@ -1,0 +1,189 @@
+#include "ui_support.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "sculpt/sculpt_state.h"
+#include "ui_frame.h"
+
+namespace app::ui_testing {
+
+const gpu::HeadlessGpu* shared_gpu(std::string& error) {
+  static std::string first_error;
+  static const std::optional<gpu::HeadlessGpu> gpu = gpu::HeadlessGpu::create(first_error);
+  error = first_error;
+  return gpu ? &*gpu : nullptr;
+}
+
+Rgba Image::at(int x, int y) const {
+  const std::size_t i = (std::size_t(y) * width + std::size_t(x)) * 4;
+  return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
+namespace {
+template <typename F>
+void each_pixel(const Image& image, const gui::Rect& r, F&& f) {
+  const int x0 = std::max(0, int(r.min.x)), y0 = std::max(0, int(r.min.y));
+  const int x1 = std::min(int(image.width), int(r.max.x)), y1 = std::min(int(image.height), int(r.max.y));
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) f(x, y, image.at(x, y));
+}
+}  // namespace
+
+int Image::ink(const gui::Rect& r, Rgba background) const {
+  int n = 0;
+  each_pixel(*this, r, [&](int, int, Rgba p) { n += p != background; });
+  return n;
+}
+
+std::optional<std::pair<int, int>> Image::ink_x_extent(const gui::Rect& r, Rgba background) const {
+  std::optional<std::pair<int, int>> extent;
+  each_pixel(*this, r, [&](int x, int, Rgba p) {
+    if (p == background) return;
+    if (!extent) extent = {x, x};
+    extent->first = std::min(extent->first, x);
+    extent->second = std::max(extent->second, x);
+  });
+  return extent;
+}
+
+int Image::max_luminance(const gui::Rect& r) const {
+  int best = 0;
+  each_pixel(*this, r, [&](int, int, Rgba p) { best = std::max(best, (p[0] + p[1] + p[2]) / 3); });
+  return best;
+}
+
+App::App(const gpu::HeadlessGpu& gpu, Language language, std::uint32_t width, std::uint32_t height)
+    : gpu_(gpu),
+      state_(std::make_unique<AppState>(gpu.device, gpu.queue, WGPUTextureFormat_RGBA8Unorm, language)),
+      width_(width),
+      height_(height) {
+  WGPUTextureDescriptor desc{};
+  desc.label = gpu::sv("ui test target");
+  desc.usage = WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc;
+  desc.dimension = WGPUTextureDimension_2D;
+  desc.size = {width, height, 1};
+  desc.format = WGPUTextureFormat_RGBA8Unorm;
+  desc.mipLevelCount = 1;
+  desc.sampleCount = 1;
+  target_ = gpu::Texture::adopt(wgpuDeviceCreateTexture(gpu.device.get(), &desc));
+  view_ = gpu::TextureView::adopt(wgpuTextureCreateView(target_.get(), nullptr));
+}
+
+FrameOutput App::frame() {
+  time_ += 1.0 / 60.0;
+  return state_->render_frame(time_, view_, width_, height_, 1.0f);
+}
+
+Image App::frame_image() {
+  frame();
+  return Image{width_, height_, gpu::read_texture(gpu_, target_.get(), width_, height_)};
+}
+
+void App::settle() {
+  for (int i = 0; i < 4; ++i) frame();
+}
+
+gui::CursorIcon App::gui_only() {
+  time_ += 1.0 / 60.0;
+  gui::RawInput input;
+  input.screen_rect = {{0, 0}, {float(width_), float(height_)}};
+  input.time = time_;
+  input.events = std::exchange(state_->gui_events, {});
+  input.focused = state_->window_focused;
+  input.native_pixels_per_point = 1.0f;
+  gui::FullOutput out = state_->gui->run(std::move(input), [this](gui::Context& c) { ui_frame(*state_, c); });
+  state_->frame_samples.clear();
+  // The renderer must still see atlas changes, or later drawn frames miss their glyphs.
+  for (const auto& [id, delta] : out.textures_delta.set)
+    state_->gui_renderer.update_texture(gpu_.device, gpu_.queue, id, delta);
+  for (gui::TextureId id : out.textures_delta.free) state_->gui_renderer.free_texture(id);
+  return out.cursor_icon;
+}
+
+void App::modifiers(KeyModifiers m) { state_->push_input_event(InputEvent{InputEvent::Modifiers{m}}); }
+
+void App::key(gui::Key key, bool pressed, bool repeat) {
+  state_->push_input_event(InputEvent{InputEvent::Key{static_cast<std::uint8_t>(key), pressed, repeat}});
+}
+
+namespace {
+PointerSample mouse(float x, float y, PointerPhase phase, std::uint8_t button) {
+  PointerSample s;
+  s.pos = {x, y};
+  s.pressure = 1.0f;
+  s.phase = phase;
+  s.button = button;
+  s.device = PointerDevice::Mouse;
+  return s;
+}
+}  // namespace
+
+void App::move(float x, float y) {
+  state_->push_input_event(InputEvent{InputEvent::Pointer{mouse(x, y, PointerPhase::Move, NO_BUTTON)}});
+}
+void App::press(float x, float y, std::uint8_t button) {
+  state_->push_input_event(InputEvent{InputEvent::Pointer{mouse(x, y, PointerPhase::Down, button)}});
+}
+void App::release(float x, float y, std::uint8_t button) {
+  state_->push_input_event(InputEvent{InputEvent::Pointer{mouse(x, y, PointerPhase::Up, button)}});
+}
+
+void App::click(float x, float y) {
+  move(x, y);
+  gui_only();
+  press(x, y);
+  gui_only();
+  release(x, y);
+  gui_only();
+}
+
+namespace {
+void add_probe(std::vector<Band>& bands, float pos, float step, gui::CursorIcon cursor) {
+  if (!bands.empty() && bands.back().cursor == cursor && pos - bands.back().to <= step * 1.5f) {
+    bands.back().to = pos;
+  } else {
+    bands.push_back({pos, pos, cursor});
+  }
+}
+}  // namespace
+
+std::vector<Band> App::probe_vertical(float x, float y_from, float y_to, float step) {
+  std::vector<Band> bands;
+  for (float y = y_from; y <= y_to; y += step) {
+    move(x, y);
+    add_probe(bands, y, step, gui_only());
+  }
+  return bands;
+}
+
+std::vector<Band> App::probe_horizontal(float y, float x_from, float x_to, float step) {
+  std::vector<Band> bands;
+  for (float x = x_from; x <= x_to; x += step) {
+    move(x, y);
+    add_probe(bands, x, step, gui_only());
+  }
+  return bands;
+}
+
+void App::add_stroke() {
+  sculpt::SculptState& s = state_->sculpt;
+  s.begin_stroke();
+  sculpt::DabParams dab;
+  dab.center = {0.0f, 0.0f, 1.0f};
+  dab.radius = 0.35f;
+  dab.strength = 0.5f;
+  dab.tool = sculpt::Tool::Clay;
+  dab.symmetry = false;
+  s.dab(dab);
+  s.end_stroke();
+}
+
+std::vector<Band> with_cursor(const std::vector<Band>& bands, gui::CursorIcon cursor) {
+  std::vector<Band> out;
+  for (const Band& b : bands)
+    if (b.cursor == cursor) out.push_back(b);
+  return out;
+}
+
+}  // namespace app::ui_testing
