@@ -1,0 +1,123 @@
+// Pointer events through the input bridge and whole frames of the application.
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace app {
+namespace {
+
+using namespace views_testing;
+
+class EndToEndTest : public ViewsTest {
+ protected:
+  static constexpr std::uint32_t W = 1440, H = 900;
+
+  void SetUp() override {
+    ViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    WGPUTextureDescriptor desc{};
+    desc.label = gpu::sv("test surface");
+    desc.usage = WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc;
+    desc.dimension = WGPUTextureDimension_2D;
+    desc.size = {W, H, 1};
+    desc.format = WGPUTextureFormat_RGBA8Unorm;
+    desc.mipLevelCount = 1;
+    desc.sampleCount = 1;
+    texture_ = gpu::Texture::adopt(wgpuDeviceCreateTexture(gpu().device.get(), &desc));
+    view_ = gpu::TextureView::adopt(wgpuTextureCreateView(texture_.get(), nullptr));
+    errors_before_ = gpu::error_count();
+    render();  // lays the views out
+    ASSERT_TRUE(state().view_rects[0].is_positive());
+    ASSERT_TRUE(state().view_rects[1].is_positive());
+  }
+  void TearDown() override {
+    if (gpu_ != nullptr) {
+      EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
+    }
+  }
+
+  void render() {
+    time_ += 1.0 / 60.0;
+    state().render_frame(time_, view_, W, H, 1.0f);
+  }
+  glm::vec2 centre(std::size_t view) const {
+    const gui::Vec2 c = state_->view_rects[view].center();
+    return {c.x, c.y};
+  }
+
+  gpu::Texture texture_;
+  gpu::TextureView view_;
+  std::uint64_t errors_before_ = 0;
+};
+
+TEST_F(EndToEndTest, MouseStrokeOnTheSphereMakesOneUndoEntry) {
+  const std::vector<glm::vec3> original = state().sculpt.mesh.positions;
+  const glm::vec2 c = centre(0);
+  move(c);
+  render();
+  press(PRIMARY, c);
+  render();
+  EXPECT_EQ(state().view_drags[0].mode, DragMode::Stroke);
+  for (int i = 1; i <= 6; ++i) {
+    // Several samples per frame, as a fast mouse gives them.
+    move(c + glm::vec2(6.0f * static_cast<float>(i), 0.0f));
+    move(c + glm::vec2(6.0f * static_cast<float>(i), 3.0f));
+    render();
+  }
+  release(PRIMARY, c + glm::vec2(36.0f, 3.0f));
+  render();
+  EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
+  EXPECT_NE(state().sculpt.mesh.positions, original);
+  EXPECT_FALSE(state().sculpt.needs_refit);
+  EXPECT_EQ(state().sculpt.undo_stack.size(), 1u);
+  EXPECT_TRUE(state().sculpt.redo_stack.empty());
+  EXPECT_TRUE(same_camera(state().cameras[0], Camera{}));
+}
+
+TEST_F(EndToEndTest, BlenderMiddleDragTurnsTheReferenceViewOnly) {
+  state().nav_preset = NavPreset::Blender;
+  const glm::vec2 c = centre(1);
+  move(c);
+  render();
+  press(MIDDLE, c);
+  render();
+  move(c + glm::vec2(50.0f, -25.0f));
+  render();
+  release(MIDDLE, c + glm::vec2(50.0f, -25.0f));
+  render();
+  EXPECT_FLOAT_EQ(state().cameras[1].yaw, -0.008f * 50.0f);
+  EXPECT_FLOAT_EQ(state().cameras[1].pitch, 0.12f - 0.008f * 25.0f);
+  EXPECT_TRUE(same_camera(state().cameras[0], Camera{}));
+  EXPECT_EQ(state().view_drags[1].mode, DragMode::Idle);
+  EXPECT_TRUE(state().sculpt.undo_stack.empty());
+}
+
+TEST_F(EndToEndTest, PenStrokeStartsWithThePensPressure) {
+  const glm::vec2 c = centre(0);
+  push_sample(c, PointerPhase::Move, NO_BUTTON, 0.0f, PointerDevice::Pen);
+  render();
+  push_sample(c, PointerPhase::Down, PRIMARY, 0.25f, PointerDevice::Pen);
+  push_sample(c, PointerPhase::Move, NO_BUTTON, 0.4f, PointerDevice::Pen);
+  render();
+  ASSERT_EQ(state().view_drags[0].mode, DragMode::Stroke);
+  const std::vector<glm::vec3> pressed = state().sculpt.mesh.positions;
+  push_sample(c, PointerPhase::Up, PRIMARY, 0.0f, PointerDevice::Pen);
+  render();
+  EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
+  ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
+
+  // The press frame's only dab had the latest sample's pressure, not the press's own.
+  state().sculpt.undo();
+  state().sculpt.bvh.refit(state().sculpt.mesh);
+  const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), state().view_rects[0], c.x, c.y);
+  ASSERT_TRUE(hit.has_value());
+  const gui::Rect r = state().view_rects[0];
+  dab_at_hit(state(), r.min.y, r.max.y, 0.4f, *hit);
+  EXPECT_LT(max_abs_diff(state().sculpt.mesh.positions, pressed), 1e-6f);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,146 @@
+// A real AppState on the headless device, driven frame by frame through the GUI toolkit with
+// two fixed view rectangles, so the tests know exactly where each view lies.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app_state.h"
+#include "platform/webgpu/headless.h"
+#include "sculpting.h"
+#include "view_input.h"
+
+namespace app::views_testing {
+
+inline const gpu::HeadlessGpu* shared_gpu(std::string& error) {
+  static std::string first_error;
+  static const std::optional<gpu::HeadlessGpu> gpu = gpu::HeadlessGpu::create(first_error);
+  error = first_error;
+  return gpu ? &*gpu : nullptr;
+}
+
+// Buttons in the GUI's codes.
+inline constexpr std::uint8_t PRIMARY = 0;
+inline constexpr std::uint8_t SECONDARY = 1;
+inline constexpr std::uint8_t MIDDLE = 2;
+
+// The screen is 1000 x 900 points; both views are 800 high, and the strip below them is no view.
+inline const gui::Rect VIEW0{{0.0f, 0.0f}, {500.0f, 800.0f}};
+inline const gui::Rect VIEW1{{501.0f, 0.0f}, {1000.0f, 800.0f}};
+inline const gui::Rect SCREEN{{0.0f, 0.0f}, {1000.0f, 900.0f}};
+// The default camera looks at the sphere's middle through the view's centre; the corner misses it.
+inline constexpr glm::vec2 ON_MESH{250.0f, 400.0f};
+inline constexpr glm::vec2 OFF_MESH{30.0f, 30.0f};
+inline constexpr glm::vec2 IN_VIEW1{750.0f, 400.0f};
+inline constexpr glm::vec2 NO_VIEW{250.0f, 850.0f};
+
+class ViewsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    const gpu::HeadlessGpu* g = shared_gpu(error);
+    // Meant for a real device: no adapter is a failure, never a skip.
+    ASSERT_NE(g, nullptr) << "no GPU adapter: " << error;
+    gpu_ = g;
+    state_ = std::make_unique<AppState>(g->device, g->queue, WGPUTextureFormat_RGBA8Unorm, Language::English);
+  }
+
+  AppState& state() { return *state_; }
+  const gpu::HeadlessGpu& gpu() const { return *gpu_; }
+
+  // Mouse samples carry pressure 1 while the primary button is held, 0 otherwise.
+  void push_sample(glm::vec2 pos, PointerPhase phase, std::uint8_t button, float pressure,
+                   PointerDevice device = PointerDevice::Mouse) {
+    PointerSample s;
+    s.pointer_id = device == PointerDevice::Pen ? (std::uint64_t{1} << 32) + 7 : 0;
+    s.pos = pos;
+    s.pressure = pressure;
+    s.phase = phase;
+    s.button = button;
+    s.device = device;
+    state_->push_input_event(InputEvent{InputEvent::Pointer{s}});
+  }
+  void move(glm::vec2 pos) {
+    push_sample(pos, PointerPhase::Move, NO_BUTTON, primary_held_ ? 1.0f : 0.0f);
+  }
+  void press(std::uint8_t button, glm::vec2 pos) {
+    if (button == PRIMARY) primary_held_ = true;
+    push_sample(pos, PointerPhase::Down, button, primary_held_ ? 1.0f : 0.0f);
+  }
+  void release(std::uint8_t button, glm::vec2 pos) {
+    if (button == PRIMARY) primary_held_ = false;
+    push_sample(pos, PointerPhase::Up, button, primary_held_ ? 1.0f : 0.0f);
+  }
+  void set_modifiers(bool alt, bool ctrl, bool shift) {
+    KeyModifiers m;
+    m.alt = alt;
+    m.ctrl = ctrl;
+    m.shift = shift;
+    m.command = ctrl;
+    state_->push_input_event(InputEvent{InputEvent::Modifiers{m}});
+  }
+  void wheel_lines(float lines) {
+    InputEvent::Wheel w;
+    w.unit = 1;
+    w.delta = {0.0f, lines};
+    state_->push_input_event(InputEvent{w});
+  }
+
+  // One GUI run calling the views' interaction (both by default, view 0 first), then the samples
+  // are emptied as the frame function does.
+  void frame(bool view0 = true, bool view1 = true) {
+    gui::RawInput input;
+    input.screen_rect = SCREEN;
+    time_ += 1.0 / 60.0;
+    input.time = time_;
+    input.events = std::exchange(state_->gui_events, {});
+    state_->gui->run(std::move(input), [&](gui::Context& ctx) {
+      ctx.central_panel(gui::Frame::none(), [&](gui::Region& region) {
+        if (view0) handle_view_input(*state_, region, VIEW0, 0);
+        if (view1) handle_view_input(*state_, region, VIEW1, 1);
+      });
+    });
+    state_->frame_samples.clear();
+  }
+
+  // Back to a calm start between the cases of a table: buttons and modifiers up, cameras at
+  // their defaults, both views idle.
+  void settle() {
+    if (primary_held_) release(PRIMARY, OFF_MESH);
+    release(SECONDARY, OFF_MESH);
+    release(MIDDLE, OFF_MESH);
+    set_modifiers(false, false, false);
+    for (int i = 0; i < 3; ++i) frame();
+    state_->cameras = {Camera{}, Camera{}};
+    ASSERT_EQ(state_->view_drags[0].mode, DragMode::Idle);
+    ASSERT_EQ(state_->view_drags[1].mode, DragMode::Idle);
+  }
+
+  const gpu::HeadlessGpu* gpu_ = nullptr;
+  std::unique_ptr<AppState> state_;
+  double time_ = 0.0;
+  bool primary_held_ = false;
+};
+
+inline bool same_camera(const Camera& a, const Camera& b) {
+  return a.target == b.target && a.yaw == b.yaw && a.pitch == b.pitch && a.distance == b.distance && a.fov == b.fov;
+}
+
+inline float max_abs_diff(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
+  float m = 0.0f;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    m = std::max({m, std::fabs(a[i].x - b[i].x), std::fabs(a[i].y - b[i].y), std::fabs(a[i].z - b[i].z)});
+  }
+  return m;
+}
+
+}  // namespace app::views_testing
