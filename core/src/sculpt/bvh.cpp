@@ -80,9 +80,9 @@ Bvh Bvh::build(const Mesh& mesh) {
   check_invariant(tri_count <= std::numeric_limits<uint32_t>::max(), "too many triangles");
 
   // Centroid keys travel with their triangle index, so the selections below stay cache friendly.
-  // Padded on both sides for the selection's four-wide scans.
-  std::vector<KeyedTriangle> padded(tri_count + 2 * KEY_SELECT_PADDING, KeyedTriangle{{0, 0, 0}, 0});
-  KeyedTriangle* const items = padded.data() + KEY_SELECT_PADDING;
+  std::vector<KeyedTriangle> keyed(tri_count);
+  KeyedTriangle* const items = keyed.data();
+  std::vector<uint64_t> select_scratch(2 * (tri_count / 64 + 1));
   for (std::size_t t = 0; t < tri_count; ++t) {
     const Triangle& tri = mesh.triangles[t];
     const glm::vec3& p0 = mesh.positions[tri[0]];
@@ -117,7 +117,7 @@ Bvh Bvh::build(const Mesh& mesh) {
     }
 
     const uint32_t mid = static_cast<uint32_t>((uint64_t{item.start} + item.end) / 2);
-    select_by_key(items + item.start, items + mid, items + item.end, axis);
+    select_by_key(items + item.start, items + mid, items + item.end, axis, select_scratch);
 
     const auto left = static_cast<uint32_t>(bvh.nodes.size());
     bvh.nodes.push_back(BvhNode{});

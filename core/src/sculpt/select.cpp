@@ -28,41 +28,91 @@ __m128i keys_of_four(const KeyedTriangle* p) {
   const __m128 a23 = _mm_shuffle_ps(r2, r3, _MM_SHUFFLE(Axis, Axis, Axis, Axis));
   return _mm_castps_si128(_mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0)));
 }
-
-template <int Axis>
-struct KeyScan {
-  // Same stops as ScalarScan; reads up to three records past the stop.
-  static KeyedTriangle* up(KeyedTriangle* lo, const KeyedTriangle& pivot, KeyLess<Axis>&) {
-    const __m128i p = _mm_set1_epi32(pivot.key[Axis]);
-    while (true) {
-      const __m128i less = _mm_cmplt_epi32(keys_of_four<Axis>(lo), p);
-      const unsigned stop = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(less))) & 0xFu;
-      if (stop != 0) {
-        return lo + std::countr_zero(stop);
-      }
-      lo += 4;
-    }
-  }
-  static KeyedTriangle* down(KeyedTriangle* hi, const KeyedTriangle& pivot, KeyLess<Axis>&) {
-    const __m128i p = _mm_set1_epi32(pivot.key[Axis]);
-    while (true) {
-      const __m128i greater = _mm_cmpgt_epi32(keys_of_four<Axis>(hi - 3), p);
-      const unsigned stop = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(greater))) & 0xFu;
-      if (stop != 0) {
-        return hi - 3 + (31 - std::countl_zero(stop));
-      }
-      hi -= 4;
-    }
-  }
-};
-#else
-template <int Axis>
-using KeyScan = ScalarScan;
 #endif
 
+// Bit i of less_bits: record i is less than the pivot; of greater_bits: greater.
+// Position 0 holds the pivot itself, which is neither.
 template <int Axis>
-void select_on(KeyedTriangle* first, KeyedTriangle* nth, KeyedTriangle* last) {
-  fixed_nth_element(first, nth, last, KeyLess<Axis>{}, KeyScan<Axis>{});
+class BitPartition {
+ public:
+  explicit BitPartition(std::vector<uint64_t>& scratch) : scratch_(&scratch) {}
+
+  KeyedTriangle* operator()(KeyedTriangle* first, KeyedTriangle* last, KeyLess<Axis>&) const {
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    const std::size_t words = n / 64 + 1;
+    if (scratch_->size() < 2 * words) {
+      scratch_->resize(2 * words);
+    }
+    uint64_t* const less_bits = scratch_->data();
+    uint64_t* const greater_bits = less_bits + words;
+    const int32_t pivot = first->key[Axis];
+    for (std::size_t w = 0; w < words; ++w) {
+      const std::size_t base = w * 64;
+      const std::size_t count = std::min<std::size_t>(64, n - base);
+      const KeyedTriangle* const run = first + base;
+      uint64_t less = 0, greater = 0;
+      std::size_t b = 0;
+#if defined(__SSE2__)
+      const __m128i p = _mm_set1_epi32(pivot);
+      for (; b + 4 <= count; b += 4) {
+        const __m128i keys = keys_of_four<Axis>(run + b);
+        const auto l = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(keys, p))));
+        const auto g = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(keys, p))));
+        less |= uint64_t{l} << b;
+        greater |= uint64_t{g} << b;
+      }
+#endif
+      for (; b < count; ++b) {
+        const int32_t key = run[b].key[Axis];
+        less |= uint64_t{key < pivot} << b;
+        greater |= uint64_t{pivot < key} << b;
+      }
+      // Past the range nothing is less: a scan would stop there, but never gets there.
+      less_bits[w] = less;
+      greater_bits[w] = greater;
+    }
+    std::size_t lo = 1;
+    std::size_t hi = n;
+    while (true) {
+      lo = next_not_set(less_bits, lo);
+      hi = previous_not_set(greater_bits, hi - 1);
+      if (!(lo < hi)) {
+        return first + lo;
+      }
+      std::swap(first[lo], first[hi]);
+      // The record now at hi is not less than the pivot, the one at lo not greater.
+      less_bits[hi >> 6] &= ~(uint64_t{1} << (hi & 63));
+      greater_bits[lo >> 6] &= ~(uint64_t{1} << (lo & 63));
+      ++lo;
+    }
+  }
+
+ private:
+  // First position at or after i whose bit is clear.
+  static std::size_t next_not_set(const uint64_t* bits, std::size_t i) {
+    std::size_t w = i >> 6;
+    uint64_t clear = ~bits[w] & (~uint64_t{0} << (i & 63));
+    while (clear == 0) {
+      clear = ~bits[++w];
+    }
+    return (w << 6) + static_cast<std::size_t>(std::countr_zero(clear));
+  }
+  // Last position at or before i whose bit is clear.
+  static std::size_t previous_not_set(const uint64_t* bits, std::size_t i) {
+    std::size_t w = i >> 6;
+    uint64_t clear = ~bits[w] & (~uint64_t{0} >> (63 - (i & 63)));
+    while (clear == 0) {
+      clear = ~bits[--w];
+    }
+    return (w << 6) + 63 - static_cast<std::size_t>(std::countl_zero(clear));
+  }
+
+  std::vector<uint64_t>* scratch_;
+};
+
+template <int Axis>
+void select_on(KeyedTriangle* first, KeyedTriangle* nth, KeyedTriangle* last, std::vector<uint64_t>& scratch) {
+  fixed_nth_element(first, nth, last, KeyLess<Axis>{}, BitPartition<Axis>(scratch));
 }
 
 // Float back from its total-order key (the mapping is its own inverse).
@@ -116,13 +166,14 @@ void centroid_extents(const KeyedTriangle* first, const KeyedTriangle* last, flo
   }
 }
 
-void select_by_key(KeyedTriangle* first, KeyedTriangle* nth, KeyedTriangle* last, int axis) {
+void select_by_key(KeyedTriangle* first, KeyedTriangle* nth, KeyedTriangle* last, int axis,
+                   std::vector<uint64_t>& scratch) {
   if (axis == 0) {
-    select_on<0>(first, nth, last);
+    select_on<0>(first, nth, last, scratch);
   } else if (axis == 1) {
-    select_on<1>(first, nth, last);
+    select_on<1>(first, nth, last, scratch);
   } else {
-    select_on<2>(first, nth, last);
+    select_on<2>(first, nth, last, scratch);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace sculpt {
 
@@ -19,28 +20,34 @@ namespace sculpt {
 //
 // Written out here it can also be specialised: the callers compare precomputed
 // integer keys at a fixed offset, which is far cheaper than the generic form.
-// First position at or after lo whose element is not less than the pivot, and last
-// position at or before hi whose element the pivot is not less than. The partition
-// guarantees both stops exist within the range.
-struct ScalarScan {
+// Hoare partition of [first + 1, last) around the pivot at *first, unguarded (the
+// median of three leaves an element on either side that stops each scan). Returns
+// the cut: every element before it is not greater than the pivot, none after it less.
+struct ScalarPartition {
   template <typename T, typename Less>
-  static T* up(T* lo, const T& pivot, Less& less) {
-    while (less(*lo, pivot)) {
+  T* operator()(T* first, T* last, Less& less) const {
+    T* lo = first + 1;
+    T* hi = last;
+    const T& pivot = *first;
+    while (true) {
+      while (less(*lo, pivot)) {
+        ++lo;
+      }
+      --hi;
+      while (less(pivot, *hi)) {
+        --hi;
+      }
+      if (!(lo < hi)) {
+        return lo;
+      }
+      std::iter_swap(lo, hi);
       ++lo;
     }
-    return lo;
-  }
-  template <typename T, typename Less>
-  static T* down(T* hi, const T& pivot, Less& less) {
-    while (less(pivot, *hi)) {
-      --hi;
-    }
-    return hi;
   }
 };
 
-template <typename T, typename Less, typename Scan = ScalarScan>
-void fixed_nth_element(T* first, T* nth, T* last, Less less, Scan = {}) {
+template <typename T, typename Less, typename Partition = ScalarPartition>
+void fixed_nth_element(T* first, T* nth, T* last, Less less, Partition partition = {}) {
   if (first == last || nth == last) {
     return;
   }
@@ -82,19 +89,7 @@ void fixed_nth_element(T* first, T* nth, T* last, Less less, Scan = {}) {
     } else {
       std::iter_swap(first, mid);
     }
-    // Unguarded partition of [first + 1, last) around *first.
-    T* lo = first + 1;
-    T* hi = last;
-    const T& pivot = *first;
-    while (true) {
-      lo = Scan::up(lo, pivot, less);
-      hi = Scan::down(hi - 1, pivot, less);
-      if (!(lo < hi)) {
-        break;
-      }
-      std::iter_swap(lo, hi);
-      ++lo;
-    }
+    T* const lo = partition(first, last, less);
     if (lo <= nth) {
       first = lo;
     } else {
@@ -131,14 +126,14 @@ struct KeyedTriangle {
 };
 static_assert(sizeof(KeyedTriangle) == 16);
 
-// Readable records the key selection may look at beyond either end of its range.
-inline constexpr std::size_t KEY_SELECT_PADDING = 3;
-
-// fixed_nth_element by key[axis], identical in every swap, with the partition's scans
-// four records at a time: the stops are as unpredictable as the keys, and a branch per
-// record mispredicts about every other time. Needs KEY_SELECT_PADDING readable records
-// before first and after last.
-void select_by_key(KeyedTriangle* first, KeyedTriangle* nth, KeyedTriangle* last, int axis);
+// fixed_nth_element by key[axis], identical in every swap. Each partition first
+// compares the whole range with the pivot into two bit lists (less than it, greater
+// than it), then runs the same scans over the bits: a stop is found with one
+// count-zeros instead of a branch per record that mispredicts every other time.
+// A swap makes the two swapped records stop the scans, which is all the bits need
+// to stay true for every record a scan can still reach. `scratch` is reused.
+void select_by_key(KeyedTriangle* first, KeyedTriangle* nth, KeyedTriangle* last, int axis,
+                   std::vector<uint64_t>& scratch);
 
 // Per-axis largest minus smallest centroid component over [first, last), NaN
 // components ignored as std::min and std::max ignore them. Only the sign of a zero

@@ -122,12 +122,13 @@ TEST(Selection, MatchesPastTheDepthLimit) {
       ASSERT_TRUE(same(actual, expected)) << "n " << n << " nth " << nth;
 
       // The key selection, on the same keys.
-      std::vector<KeyedTriangle> padded(n + 2 * KEY_SELECT_PADDING, KeyedTriangle{{0, 0, 0}, 0});
-      KeyedTriangle* const items = padded.data() + KEY_SELECT_PADDING;
+      std::vector<KeyedTriangle> keyed(n);
+      KeyedTriangle* const items = keyed.data();
       for (std::size_t i = 0; i < n; ++i) {
         items[i] = KeyedTriangle{{0, keys[i], 0}, static_cast<uint32_t>(i)};
       }
-      select_by_key(items, items + nth, items + n, 1);
+      std::vector<uint64_t> scratch;
+      select_by_key(items, items + nth, items + n, 1, scratch);
       for (std::size_t i = 0; i < n; ++i) {
         ASSERT_EQ(items[i].triangle, static_cast<uint32_t>(expected[i].id)) << "n " << n << " nth " << nth;
       }
@@ -135,15 +136,16 @@ TEST(Selection, MatchesPastTheDepthLimit) {
   }
 }
 
-// The four-wide key scans stop where the one-at-a-time comparison stops.
+// The scans over comparison bits stop where the one-at-a-time comparison stops,
+// with the scratch reused across calls of different sizes.
 TEST(Selection, KeySelectionMatchesOnEveryAxis) {
   std::mt19937 rng(13);
-  const std::size_t pad = KEY_SELECT_PADDING;
+  std::vector<uint64_t> scratch;
   for (int shape = 0; shape < 7; ++shape) {
-    for (std::size_t n : {1u, 4u, 5u, 6u, 11u, 37u, 256u, 5000u}) {
+    for (std::size_t n : {1u, 4u, 5u, 6u, 11u, 37u, 63u, 64u, 65u, 127u, 128u, 129u, 256u, 5000u, 20000u}) {
       for (int axis = 0; axis < 3; ++axis) {
-        std::vector<KeyedTriangle> padded(n + 2 * pad, KeyedTriangle{{0, 0, 0}, 0});
-        KeyedTriangle* const items = padded.data() + pad;
+        std::vector<KeyedTriangle> keyed(n);
+        KeyedTriangle* const items = keyed.data();
         const std::vector<int> keys = shaped_keys(shape, n, rng);
         for (std::size_t i = 0; i < n; ++i) {
           // Negative keys too, and the other axes unrelated.
@@ -153,10 +155,10 @@ TEST(Selection, KeySelectionMatchesOnEveryAxis) {
           items[i].key[(axis + 2) % 3] = static_cast<int32_t>(rng());
         }
         std::vector<KeyedTriangle> expected(items, items + n);
-        const std::size_t nth = n / 2;
+        const std::size_t nth = (n * static_cast<std::size_t>(shape + 1)) / 8;
         std::nth_element(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(nth), expected.end(),
                          [axis](const KeyedTriangle& a, const KeyedTriangle& b) { return a.key[axis] < b.key[axis]; });
-        select_by_key(items, items + nth, items + n, axis);
+        select_by_key(items, items + nth, items + n, axis, scratch);
         for (std::size_t i = 0; i < n; ++i) {
           ASSERT_EQ(items[i].triangle, expected[i].triangle) << "shape " << shape << " n " << n << " axis " << axis;
         }
