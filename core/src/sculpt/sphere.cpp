@@ -63,18 +63,20 @@ uint32_t spread_bits(uint32_t x) {
 
 std::vector<Triangle> subdivide(const std::vector<Triangle>& triangles, std::vector<glm::vec3>& positions) {
   EdgeMap edges(triangles.size() / 2 * 3);
-  std::vector<Triangle> out;
-  out.reserve(triangles.size() * 4);
+  // Sized up front and written by index: four children per parent, in order.
+  std::vector<Triangle> out(triangles.size() * 4);
   positions.reserve(positions.size() + triangles.size() / 2 * 3);
+  Triangle* child = out.data();
   for (const Triangle& t : triangles) {
     const uint32_t a = t[0], b = t[1], c = t[2];
     const uint32_t ab = midpoint_vertex(a, b, edges, positions);
     const uint32_t bc = midpoint_vertex(b, c, edges, positions);
     const uint32_t ca = midpoint_vertex(c, a, edges, positions);
-    out.push_back({a, ab, ca});
-    out.push_back({b, bc, ab});
-    out.push_back({c, ca, bc});
-    out.push_back({ab, bc, ca});
+    child[0] = Triangle{a, ab, ca};
+    child[1] = Triangle{b, bc, ab};
+    child[2] = Triangle{c, ca, bc};
+    child[3] = Triangle{ab, bc, ca};
+    child += 4;
   }
   return out;
 }
@@ -90,7 +92,13 @@ EdgeMap::EdgeMap(std::size_t expected_edges) {
 }
 
 std::size_t EdgeMap::slot_of(uint64_t key) const {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+  // Six slots per smaller vertex (a vertex of the sphere is the smaller end of at
+  // most six edges, three on average): the table is as large as twice the edges
+  // and lookups follow the vertex numbering, which the triangle walk keeps local,
+  // instead of landing anywhere in it. Any other key still just probes on.
+  const auto lo = static_cast<uint32_t>(key >> 32);
+  const auto hi = static_cast<uint32_t>(key);
+  return (std::size_t{lo} * 6 + (hi & 1u)) & mask_;
 }
 
 const uint32_t* EdgeMap::find(uint32_t lo, uint32_t hi) const {
@@ -252,22 +260,33 @@ Mesh build_icosphere_mesh(uint32_t subdivisions) {
   // Neighbours in order of first appearance over each vertex's triangles.
   mesh.neighbour_offsets.reserve(n + 1);
   mesh.neighbour_offsets.push_back(0);
-  mesh.neighbours.reserve(6 * n);
+  mesh.neighbours.resize(6 * n);
   {
-    std::vector<uint32_t> ring;
-    ring.reserve(12);
+    // Each ring is gathered in place at the end of the list. Whether a corner is
+    // already in the ring is a mark per vertex (v + 1 while v's ring is gathered)
+    // rather than a search of the ring: the same answer without a data-dependent loop.
+    std::vector<uint32_t> in_ring(n, 0);
+    std::size_t end = 0;
+    const Triangle* const tris = mesh.triangles.data();
     for (std::size_t v = 0; v < n; ++v) {
-      ring.clear();
+      const auto mark = static_cast<uint32_t>(v + 1);
+      in_ring[v] = mark;  // never v itself
       for (const uint32_t t : mesh.incident_triangles(static_cast<uint32_t>(v))) {
-        for (const uint32_t c : mesh.triangles[t]) {
-          if (c != v && std::find(ring.begin(), ring.end(), c) == ring.end()) {
-            ring.push_back(c);
-          }
+        if (end + 3 > mesh.neighbours.size()) {
+          mesh.neighbours.resize(std::max<std::size_t>(end + 3, mesh.neighbours.size() * 2));
+        }
+        uint32_t* const ring = mesh.neighbours.data();
+        for (const uint32_t c : tris[t]) {
+          check_invariant(c < n, "triangle corner beyond the mesh");
+          const bool fresh = in_ring[c] != mark;
+          in_ring[c] = mark;
+          ring[end] = c;
+          end += fresh;
         }
       }
-      mesh.neighbours.insert(mesh.neighbours.end(), ring.begin(), ring.end());
-      mesh.neighbour_offsets.push_back(static_cast<uint32_t>(mesh.neighbours.size()));
+      mesh.neighbour_offsets.push_back(static_cast<uint32_t>(end));
     }
+    mesh.neighbours.resize(end);
   }
 
   // Area-weighted normals, summed over each vertex's triangles in ascending index.
