@@ -1,0 +1,80 @@
+#include "native/src/sdl_events.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace host {
+
+SdlEvent from_sdl2_event(const SDL_Event& event) {
+    SdlEvent out;
+    switch (event.type) {
+        case SDL_QUIT:
+            out.type = SdlEventType::Quit;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: out.type = SdlEventType::WindowPixelSizeChanged; break;
+                case SDL_WINDOWEVENT_EXPOSED: out.type = SdlEventType::WindowExposed; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = SdlEventType::WindowFocusGained; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: out.type = SdlEventType::WindowFocusLost; break;
+                case SDL_WINDOWEVENT_LEAVE: out.type = SdlEventType::WindowMouseLeave; break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.type = event.type == SDL_KEYDOWN ? SdlEventType::KeyDown : SdlEventType::KeyUp;
+            out.key.key = event.key.keysym.sym;
+            out.key.mod = event.key.keysym.mod;
+            out.key.repeat = event.key.repeat != 0;
+            break;
+        case SDL_TEXTINPUT:
+            out.type = SdlEventType::TextInput;
+            out.text.text = event.text.text;
+            break;
+        case SDL_MOUSEMOTION:
+            out.type = SdlEventType::MouseMotion;
+            out.motion.state = event.motion.state;
+            out.motion.x = static_cast<float>(event.motion.x);
+            out.motion.y = static_cast<float>(event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            out.type = event.type == SDL_MOUSEBUTTONDOWN ? SdlEventType::MouseButtonDown : SdlEventType::MouseButtonUp;
+            out.button.button = event.button.button;
+            out.button.x = static_cast<float>(event.button.x);
+            out.button.y = static_cast<float>(event.button.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            out.type = SdlEventType::MouseWheel;
+            out.wheel.x = event.wheel.preciseX;
+            out.wheel.y = event.wheel.preciseY;
+            out.wheel.direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? WHEEL_FLIPPED : WHEEL_NORMAL;
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+namespace {
+
+float ratio_or_one(int pixels, int units) {
+    if (pixels <= 0 || units <= 0) return 1.0f;
+    const float ratio = static_cast<float>(pixels) / static_cast<float>(units);
+    return std::isfinite(ratio) && ratio > 0.0f ? ratio : 1.0f;
+}
+
+}  // namespace
+
+float window_pixel_density(SDL_Window* window) {
+    int units_w = 0, units_h = 0, pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSize(window, &units_w, &units_h);
+    SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
+    return ratio_or_one(pixels_w, units_w);
+}
+
+float window_display_scale(SDL_Window* window) { return window_pixel_density(window); }
+
+}  // namespace host

@@ -1,0 +1,84 @@
+#include "native/src/startup.h"
+
+#include <SDL.h>
+#include <spdlog/cfg/helpers.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+spdlog::color_mode color_mode_from(const char* style) {
+    if (style != nullptr && std::strcmp(style, "always") == 0) return spdlog::color_mode::always;
+    if (style != nullptr && std::strcmp(style, "never") == 0) return spdlog::color_mode::never;
+    return spdlog::color_mode::automatic;
+}
+
+}  // namespace
+
+void install_logger() {
+    spdlog::drop(PROGRAM_NAME);
+    std::shared_ptr<spdlog::logger> logger =
+        spdlog::stderr_color_mt(PROGRAM_NAME, color_mode_from(std::getenv("MAQUETTERY_LOG_STYLE")));
+    spdlog::set_default_logger(logger);
+    // warn first, so that a filter naming no global level (or only unknown ones) keeps it.
+    spdlog::set_level(spdlog::level::warn);
+    const char* filter = std::getenv("MAQUETTERY_LOG");
+    if (filter != nullptr && *filter != '\0') spdlog::cfg::helpers::load_levels(filter);
+}
+
+void log_startup_failure(const std::string& message) {
+    if (std::shared_ptr<spdlog::logger> logger = spdlog::get(PROGRAM_NAME)) {
+        logger->error("{}", message);
+    }
+}
+
+void show_fatal_error(const std::string& message) {
+    if (message.find('\0') != std::string::npos) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, PROGRAM_NAME, message.c_str(), nullptr);
+}
+
+SDL_Window* create_main_window() {
+    // SDL2 spells high pixel density "allow high DPI"; SDL3 would take these six values as a
+    // property set.
+    const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    return SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
+                            flags);
+}
+
+app::Language language_from_code(std::string_view code) {
+    // Bytes rather than decoded text: invalid sequences could only turn into U+FFFD, which is
+    // neither a separator nor a letter of "en" or "fr", so the outcome is the same.
+    const std::string_view base = code.substr(0, std::min(code.find_first_of("_-"), code.size()));
+    std::string lower(base);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (lower == "en") return app::Language::English;
+    if (lower == "fr") return app::Language::French;
+    return app::Language::Japanese;
+}
+
+app::Language language_from_locales(const SDL_Locale* locales) {
+    if (locales == nullptr || locales[0].language == nullptr) return app::Language::Japanese;
+    return language_from_code(locales[0].language);
+}
+
+app::Language language_from_locale() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    const app::Language language = language_from_locales(locales);
+    if (locales != nullptr) SDL_free(locales);
+    return language;
+}
+
+bool debug_flag_from_args(std::span<const char* const> args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](const char* arg) { return arg != nullptr && std::strcmp(arg, "--debug") == 0; });
+}
+
+}  // namespace host

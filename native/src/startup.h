@@ -1,0 +1,52 @@
+// The pieces of start-up that stand on their own: logging, the main window, the start-up
+// language, "--debug" and the fatal-error box.
+#pragma once
+
+#include "core/src/text.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct SDL_Window;
+struct SDL_Locale;
+
+namespace host {
+
+inline constexpr const char* PROGRAM_NAME = "maquettery";
+inline constexpr int WINDOW_WIDTH = 1440;  // window units
+inline constexpr int WINDOW_HEIGHT = 900;
+
+// The console logger on standard error becomes the process's default logger, named after the
+// program. MAQUETTERY_LOG holds its filter in spdlog's level syntax ("info", "off",
+// "warn,maquettery=debug"; warn when unset); MAQUETTERY_LOG_STYLE its colours: "always", "never",
+// otherwise automatic. Installing again replaces the logger and reads both variables afresh.
+void install_logger();
+
+// One error record with the start-up failure; the logger's filter may drop it.
+void log_startup_failure(const std::string& message);
+
+// The modal error box titled with the program's name. Returns once it is closed, or at once when
+// SDL cannot show it; a message holding a NUL cannot be handed over and shows nothing.
+void show_fatal_error(const std::string& message);
+
+// The main window: "maquettery", WINDOW_WIDTH x WINDOW_HEIGHT, centred, resizable, at the
+// display's full pixel density, shown at once. Null on failure, with SDL's error set.
+SDL_Window* create_main_window();
+
+// The start-up language of a locale's language code: "en" English, "fr" French, else Japanese,
+// whatever the region after "_" or "-" and the case of the letters.
+app::Language language_from_code(std::string_view code);
+
+// The start-up language of SDL's preferred-locale list (ended by an entry without a language):
+// only the first entry counts; no entry at all gives Japanese.
+app::Language language_from_locales(const SDL_Locale* locales);
+
+// The start-up language of the operating system's first preferred locale.
+app::Language language_from_locale();
+
+// True when one of the arguments, the program path included, is exactly "--debug".
+bool debug_flag_from_args(std::span<const char* const> args);
+
+}  // namespace host

@@ -1,0 +1,83 @@
+// The whole program in-process on a real window and device (under Xvfb): start-up, frames, a
+// resize followed by the surface, and the end on a quit request.
+#include "native/src/run.h"
+
+#include "core/src/app_state.h"
+#include "native/src/gpu_setup.h"
+#include "native/src/startup.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+void push(uint32_t type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+void push_motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+TEST(Run, DrawsFollowsAResizeAndEndsOnQuit) {
+    setenv("SDL_PREFERRED_LOCALES", "fr_FR,en_US", 1);
+    const std::vector<const char*> args = {"maquettery", "--debug"};
+
+    int frames = 0;
+    bool resized = false;
+    const int MAX_FRAMES = 300;  // a resize that never arrives fails the test instead of hanging it
+    host::RunHooks hooks;
+    hooks.after_frame = [&](const host::PresentedFrame& frame) {
+        ++frames;
+        if (frames == 1) {
+            EXPECT_TRUE(frame.state.pointer_overlay);
+            EXPECT_EQ(frame.state.language, app::Language::French);
+            EXPECT_FALSE(SDL_IsTextInputActive()) << "text input must stay off";
+            int w = 0, h = 0;
+            SDL_GetWindowSizeInPixels(frame.window, &w, &h);
+            EXPECT_EQ(frame.surface.width, static_cast<uint32_t>(w));
+            EXPECT_EQ(frame.surface.height, static_cast<uint32_t>(h));
+            EXPECT_EQ(std::string(SDL_GetWindowTitle(frame.window)), "maquettery");
+            SDL_SetWindowSize(frame.window, 800, 500);
+        }
+        if (frame.surface.width == 800 && frame.surface.height == 500) resized = true;
+        if (resized || frames >= MAX_FRAMES) {
+            // The events before the quit are handled; the one after it never is.
+            push_motion(10, 10);
+            push(SDL_QUIT);
+            push_motion(20, 20);
+        } else {
+            push_motion(100 + frames, 100);  // input keeps the frames coming
+        }
+    };
+
+    const std::optional<std::string> error = host::run(args, hooks);
+    unsetenv("SDL_PREFERRED_LOCALES");
+    EXPECT_FALSE(error.has_value()) << *error;
+    EXPECT_TRUE(resized) << "the surface never followed the window's new size";
+    EXPECT_GE(frames, 2);
+    EXPECT_EQ(SDL_WasInit(0), 0u) << "SDL is shut down when run returns";
+    EXPECT_EQ(host::finish(error, [](const std::string&) { ADD_FAILURE() << "no box on success"; }), 0);
+}
+
+TEST(Run, WithoutDebugTheOverlayStaysOff) {
+    const std::vector<const char*> args = {"maquettery", "--DEBUG"};
+    bool overlay = true;
+    host::RunHooks hooks;
+    hooks.after_frame = [&](const host::PresentedFrame& frame) {
+        overlay = frame.state.pointer_overlay;
+        push(SDL_QUIT);
+    };
+    EXPECT_FALSE(host::run(args, hooks).has_value());
+    EXPECT_FALSE(overlay);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Start-up pieces without a window: the start-up language, "--debug" and the logger's filter.
+#include "native/src/startup.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::Language;
+
+TEST(StartupLanguage, FromTheLanguageCode) {
+    struct Case {
+        const char* code;
+        Language language;
+    };
+    const std::vector<Case> cases = {
+        {"en", Language::English},    {"en_US", Language::English}, {"EN-gb", Language::English},
+        {"En", Language::English},    {"fr", Language::French},     {"fr-CA", Language::French},
+        {"FR_fr", Language::French},  {"de", Language::Japanese},   {"ja_JP", Language::Japanese},
+        {"ja", Language::Japanese},   {"eng", Language::Japanese},  {"", Language::Japanese},
+        {"_en", Language::Japanese},  {"en.UTF-8", Language::Japanese}, {"e\xffn", Language::Japanese},
+        {"\xc3\xa9n", Language::Japanese},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host::language_from_code(c.code), c.language) << '"' << c.code << '"';
+}
+
+TEST(StartupLanguage, OnlyTheFirstPreferredLocaleCounts) {
+    const SDL_Locale de_then_en[] = {{"de", "DE"}, {"en", nullptr}, {nullptr, nullptr}};
+    const SDL_Locale fr_then_en[] = {{"fr", "CA"}, {"en", "US"}, {nullptr, nullptr}};
+    const SDL_Locale en_only[] = {{"en", nullptr}, {nullptr, nullptr}};
+    const SDL_Locale empty[] = {{nullptr, nullptr}};
+    EXPECT_EQ(host::language_from_locales(de_then_en), Language::Japanese);
+    EXPECT_EQ(host::language_from_locales(fr_then_en), Language::French);
+    EXPECT_EQ(host::language_from_locales(en_only), Language::English);
+    EXPECT_EQ(host::language_from_locales(empty), Language::Japanese);
+    EXPECT_EQ(host::language_from_locales(nullptr), Language::Japanese);
+}
+
+// SDL's own answer, steered through its preferred-locales hint.
+TEST(StartupLanguage, FromSdlsPreferredLocales) {
+    struct Case {
+        const char* locales;
+        Language language;
+    };
+    for (const Case c : {Case{"fr_CA,en_US", Language::French}, Case{"de,en", Language::Japanese},
+                         Case{"en_GB", Language::English}}) {
+        ASSERT_EQ(setenv("SDL_PREFERRED_LOCALES", c.locales, 1), 0);
+        EXPECT_EQ(host::language_from_locale(), c.language) << c.locales;
+    }
+    unsetenv("SDL_PREFERRED_LOCALES");
+}
+
+TEST(DebugFlag, ExactlyDashDashDebugAnywhere) {
+    struct Case {
+        std::vector<const char*> args;
+        bool on;
+    };
+    const std::vector<Case> cases = {
+        {{"maquettery"}, false},
+        {{"maquettery", "--debug"}, true},
+        {{"maquettery", "x", "--debug", "y"}, true},
+        {{"--debug"}, true},  // even where the program path stands
+        {{"maquettery", "--DEBUG"}, false},
+        {{"maquettery", "--debug=1"}, false},
+        {{"maquettery", "-debug"}, false},
+        {{"maquettery", "--debug "}, false},
+        {{"maquettery", "debug"}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const char* a : c.args) joined += std::string(a) + " ";
+        EXPECT_EQ(host::debug_flag_from_args(c.args), c.on) << joined;
+    }
+}
+
+// What the installed logger writes for a start-up failure and an info line, by filter and style.
+TEST(Logger, FilterAndStyleFromTheEnvironment) {
+    struct Case {
+        const char* filter;  // null: unset
+        const char* style;
+        bool error_shown;
+        bool info_shown;
+        bool coloured;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, nullptr, true, false, false},
+        {"off", nullptr, false, false, false},
+        {"info", "never", true, true, false},
+        {"error", nullptr, true, false, false},
+        {"critical", nullptr, false, false, false},
+        {"no-such-level", nullptr, true, false, false},
+        {"off,maquettery=info", nullptr, true, true, false},
+        {nullptr, "always", true, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.filter) setenv("MAQUETTERY_LOG", c.filter, 1); else unsetenv("MAQUETTERY_LOG");
+        if (c.style) setenv("MAQUETTERY_LOG_STYLE", c.style, 1); else unsetenv("MAQUETTERY_LOG_STYLE");
+        testing::internal::CaptureStderr();
+        host::install_logger();
+        host::log_startup_failure("the failure text");
+        spdlog::info("an info line");
+        spdlog::default_logger()->flush();
+        const std::string out = testing::internal::GetCapturedStderr();
+        const std::string label = std::string(c.filter ? c.filter : "(unset)") + " / " + (c.style ? c.style : "(unset)");
+        EXPECT_EQ(out.find("the failure text") != std::string::npos, c.error_shown) << label << ": " << out;
+        EXPECT_EQ(out.find("an info line") != std::string::npos, c.info_shown) << label << ": " << out;
+        EXPECT_EQ(out.find("\x1b[") != std::string::npos, c.coloured) << label << ": " << out;
+        if (c.error_shown) {
+            EXPECT_NE(out.find("[maquettery]"), std::string::npos) << label << ": " << out;
+            EXPECT_NE(out.find("error"), std::string::npos) << label << ": " << out;
+        }
+    }
+    unsetenv("MAQUETTERY_LOG");
+    unsetenv("MAQUETTERY_LOG_STYLE");
+}
+
+}  // namespace
