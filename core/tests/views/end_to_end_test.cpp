@@ -11,7 +11,7 @@ namespace {
 
 using namespace views_testing;
 
-class EndToEndTest : public ViewsTest {
+class ViewEndToEndTest : public ViewsTest {
  protected:
   static constexpr std::uint32_t W = 1440, H = 900;
 
@@ -53,7 +53,7 @@ class EndToEndTest : public ViewsTest {
   std::uint64_t errors_before_ = 0;
 };
 
-TEST_F(EndToEndTest, MouseStrokeOnTheSphereMakesOneUndoEntry) {
+TEST_F(ViewEndToEndTest, MouseStrokeOnTheSphereMakesOneUndoEntry) {
   const std::vector<glm::vec3> original = state().sculpt.mesh.positions;
   const glm::vec2 c = centre(0);
   move(c);
@@ -77,7 +77,7 @@ TEST_F(EndToEndTest, MouseStrokeOnTheSphereMakesOneUndoEntry) {
   EXPECT_TRUE(same_camera(state().cameras[0], Camera{}));
 }
 
-TEST_F(EndToEndTest, BlenderMiddleDragTurnsTheReferenceViewOnly) {
+TEST_F(ViewEndToEndTest, BlenderMiddleDragTurnsTheReferenceViewOnly) {
   state().nav_preset = NavPreset::Blender;
   const glm::vec2 c = centre(1);
   move(c);
@@ -95,7 +95,7 @@ TEST_F(EndToEndTest, BlenderMiddleDragTurnsTheReferenceViewOnly) {
   EXPECT_TRUE(state().sculpt.undo_stack.empty());
 }
 
-TEST_F(EndToEndTest, PenStrokeStartsWithThePensPressure) {
+TEST_F(ViewEndToEndTest, PenStrokeStartsWithThePensPressure) {
   const glm::vec2 c = centre(0);
   push_sample(c, PointerPhase::Move, NO_BUTTON, 0.0f, PointerDevice::Pen);
   render();

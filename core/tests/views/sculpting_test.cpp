@@ -15,7 +15,7 @@ namespace {
 
 using namespace views_testing;
 
-class SculptingTest : public ViewsTest {
+class PointerSculptingTest : public ViewsTest {
  protected:
   void SetUp() override {
     ViewsTest::SetUp();
@@ -83,7 +83,7 @@ struct WalkCase {
   float want_carried;
 };
 
-TEST_F(SculptingTest, StrokeDabsLieSpacingApartAlongThePathWithInterpolatedPressure) {
+TEST_F(PointerSculptingTest, StrokeDabsLieSpacingApartAlongThePathWithInterpolatedPressure) {
   const std::vector<WalkCase> cases = {
       {"size 48, 20 points", 48.0f, 0.0f, 1.0f, {{{20.0f, 0.0f}, 1.0f}}, {{{7.2f, 0.0f}, 1.0f}, {{14.4f, 0.0f}, 1.0f}}, 5.6f},
       {"diagonal", 48.0f, 0.0f, 1.0f, {{{12.0f, 16.0f}, 1.0f}},
@@ -145,13 +145,13 @@ TEST_F(SculptingTest, StrokeDabsLieSpacingApartAlongThePathWithInterpolatedPress
 
 // A dab point offset by `spacing` lands elsewhere than one offset by a little more: the
 // comparison above can tell dab places apart.
-TEST_F(SculptingTest, DabsAFewPointsApartLeaveDifferentMeshes) {
+TEST_F(PointerSculptingTest, DabsAFewPointsApartLeaveDifferentMeshes) {
   const auto a = result_of([&] { dab_at(ON_MESH + glm::vec2(7.2f, 0.0f), 1.0f); });
   const auto b = result_of([&] { dab_at(ON_MESH + glm::vec2(8.0f, 0.0f), 1.0f); });
   EXPECT_GT(max_abs_diff(a, b), 1e-5f);
 }
 
-TEST_F(SculptingTest, FirstDabPressureIsOneForTheMouseAndTheLatestSampleForAPen) {
+TEST_F(PointerSculptingTest, FirstDabPressureIsOneForTheMouseAndTheLatestSampleForAPen) {
   struct Case {
     std::string name;
     std::optional<PointerSample> last;
@@ -180,7 +180,7 @@ TEST_F(SculptingTest, FirstDabPressureIsOneForTheMouseAndTheLatestSampleForAPen)
   }
 }
 
-TEST_F(SculptingTest, PressureIsClampedBeforeItScalesTheStrength) {
+TEST_F(PointerSculptingTest, PressureIsClampedBeforeItScalesTheStrength) {
   const auto full = result_of([&] { dab_at(ON_MESH, 1.0f); });
   const auto over = result_of([&] { dab_at(ON_MESH, 1.7f); });
   const auto half = result_of([&] { dab_at(ON_MESH, 0.5f); });
@@ -192,7 +192,7 @@ TEST_F(SculptingTest, PressureIsClampedBeforeItScalesTheStrength) {
   EXPECT_LT(max_abs_diff(none, state().sculpt.mesh.positions), 1e-7f);
 }
 
-TEST_F(SculptingTest, ShiftSmoothsWithTheSmoothStrengthAndCtrlInvertsClay) {
+TEST_F(PointerSculptingTest, ShiftSmoothsWithTheSmoothStrengthAndCtrlInvertsClay) {
   state().strengths = {0.9f, 0.3f, 1.0f};
   const glm::vec3 centre = hit_at(ON_MESH).point;
   const std::uint32_t v = nearest_vertex(centre);
@@ -232,7 +232,7 @@ TEST_F(SculptingTest, ShiftSmoothsWithTheSmoothStrengthAndCtrlInvertsClay) {
   EXPECT_LT(glm::length(one_clay_dab(true)[v]), radius_before);
 }
 
-TEST_F(SculptingTest, BrushRadiusIsTheBrushSizeAtTheHitsDepth) {
+TEST_F(PointerSculptingTest, BrushRadiusIsTheBrushSizeAtTheHitsDepth) {
   const sculpt::RayHit hit = hit_at({250.0f, 400.0f});
   EXPECT_NEAR(state().cameras[0].view_depth(hit.point), 4.4f, 1e-3f);
   const float k = world_per_point_at(state(), hit.point, 800.0f);
@@ -256,7 +256,7 @@ TEST_F(SculptingTest, BrushRadiusIsTheBrushSizeAtTheHitsDepth) {
   EXPECT_EQ(world_per_point_at(state(), cam.eye(), 800.0f), cam.world_per_point(MIN_DAB_DEPTH, 800.0f));
 }
 
-TEST_F(SculptingTest, MoveDragFollowsThePointerFromItsStartAndMirrorsAcrossX) {
+TEST_F(PointerSculptingTest, MoveDragFollowsThePointerFromItsStartAndMirrorsAcrossX) {
   state().tool = sculpt::Tool::Move;
   state().symmetry = true;
   set_modifiers(false, false, true);  // Shift plays no part in a grab
@@ -301,7 +301,7 @@ TEST_F(SculptingTest, MoveDragFollowsThePointerFromItsStartAndMirrorsAcrossX) {
 }
 
 // Through frames: a move drag starts from the press on the mesh and commits on release.
-TEST_F(SculptingTest, MoveDragFromThePointerCommitsOneEntry) {
+TEST_F(PointerSculptingTest, MoveDragFromThePointerCommitsOneEntry) {
   state().tool = sculpt::Tool::Move;
   const std::vector<glm::vec3> original = state().sculpt.mesh.positions;
   const std::uint32_t v = nearest_vertex(hit_at(ON_MESH).point);
