@@ -46,6 +46,8 @@ TEST(Run, DrawsFollowsAResizeAndEndsOnQuit) {
             EXPECT_EQ(frame.surface.width, static_cast<uint32_t>(w));
             EXPECT_EQ(frame.surface.height, static_cast<uint32_t>(h));
             EXPECT_EQ(std::string(SDL_GetWindowTitle(frame.window)), "maquettery");
+            EXPECT_STREQ(SDL_GetHint("SDL_PEN_MOUSE_EVENTS"), "0");
+            EXPECT_STREQ(SDL_GetHint("SDL_PEN_TOUCH_EVENTS"), "0");
             SDL_SetWindowSize(frame.window, 800, 500);
         }
         if (frame.surface.width == 800 && frame.surface.height == 500) resized = true;
@@ -68,16 +70,24 @@ TEST(Run, DrawsFollowsAResizeAndEndsOnQuit) {
     EXPECT_EQ(host::finish(error, [](const std::string&) { ADD_FAILURE() << "no box on success"; }), 0);
 }
 
-TEST(Run, WithoutDebugTheOverlayStaysOff) {
-    const std::vector<const char*> args = {"maquettery", "--DEBUG"};
+// Also: an environment variable named like a hint wins over the program's value.
+TEST(Run, WithoutDebugTheOverlayStaysOffAndTheEnvironmentOverridesHints) {
+    setenv("SDL_PEN_MOUSE_EVENTS", "1", 1);
+    const std::vector<const char*> args = {"maquettery", "--DEBUG", "-debug", "--debug=1"};
     bool overlay = true;
+    std::string pen_mouse, pen_touch;
     host::RunHooks hooks;
     hooks.after_frame = [&](const host::PresentedFrame& frame) {
         overlay = frame.state.pointer_overlay;
+        pen_mouse = SDL_GetHint("SDL_PEN_MOUSE_EVENTS");
+        pen_touch = SDL_GetHint("SDL_PEN_TOUCH_EVENTS");
         push(SDL_QUIT);
     };
     EXPECT_FALSE(host::run(args, hooks).has_value());
+    unsetenv("SDL_PEN_MOUSE_EVENTS");
     EXPECT_FALSE(overlay);
+    EXPECT_EQ(pen_mouse, "1");
+    EXPECT_EQ(pen_touch, "0");
 }
 
 }  // namespace
