@@ -6,11 +6,9 @@
 #include <cstddef>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
 
 #include "sculpt/invariant.h"
+#include "sculpt/lanes.h"
 #include "sculpt/select.h"
 
 namespace sculpt {
@@ -176,16 +174,6 @@ struct Bvh::View {
 
 #if defined(__SSE2__)
 namespace {
-
-// A position as (x, y, z, -): sixteen bytes read in place, except for the last
-// vertex, whose fourth lane would lie beyond the list.
-__m128 load_position(const glm::vec3* positions, std::size_t count, uint32_t v) {
-  const float* p = &positions[v].x;
-  if (std::size_t{v} + 1 < count) [[likely]] {
-    return _mm_loadu_ps(p);
-  }
-  return _mm_set_ps(0.0f, p[2], p[1], p[0]);
-}
 
 // Writes min and max of a node, leaving first and count alone.
 void store_box(BvhNode& node, __m128 lo, __m128 hi) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "sculpt/invariant.h"
+#include "sculpt/lanes.h"
 
 namespace sculpt {
 
@@ -39,22 +40,56 @@ void Mesh::update_normals(std::span<const uint32_t> changed, VisitStamps& stamps
   const std::span<const Triangle> tris(triangles);
   uint32_t* const marks = stamps.marks.data();
   const uint32_t stamp = stamps.stamp;
+  // The distinct corners of v's triangles, in the order the walk over them first
+  // reaches them, are v's neighbour run with v itself put back at its place in its
+  // first triangle: the neighbour run is defined by that same walk. Taking them from
+  // the run visits each once instead of three times per triangle.
+  const bool have_rings = neighbour_offsets.size() == n + 1;
+  const uint32_t* const ring_offsets = neighbour_offsets.data();
+  const uint32_t* const rings = neighbours.data();
+  const std::size_t ring_entries = neighbours.size();
   std::size_t cursor = 0;
+  const auto take = [&](uint32_t* slots, uint32_t c) {
+    check_invariant(c < n, "triangle corner beyond the mesh");
+    const bool fresh = marks[c] != stamp;
+    marks[c] = stamp;
+    slots[cursor] = c;
+    cursor += fresh;
+  };
   for (const uint32_t v : changed) {
     check_invariant(v < n, "changed vertex beyond the mesh");
     const std::span<const uint32_t> incident = incident_triangles(v);
+    if (incident.empty()) {
+      continue;
+    }
     if (affected.size() < cursor + 3 * incident.size()) {
       // Doubling within the capacity the list already has; beyond it only when needed.
       affected.resize(std::max(cursor + 3 * incident.size(), std::min(affected.capacity(), affected.size() * 2)));
     }
     uint32_t* const slots = affected.data();
+    const Triangle& head = tris[incident.front()];
+    const bool distinct = head[0] != head[1] && head[1] != head[2] && head[0] != head[2];
+    const int place = head[0] == v ? 0 : head[1] == v ? 1 : head[2] == v ? 2 : -1;
+    if (have_rings && distinct && place >= 0) {
+      const uint32_t begin = ring_offsets[v];
+      const uint32_t end = ring_offsets[std::size_t{v} + 1];
+      // A ring holds at most the other two corners of every triangle, and starts
+      // with the head triangle's two.
+      check_invariant(begin + 2 <= end && end <= ring_entries && end - begin <= 2 * incident.size(),
+                      "neighbour run inconsistent with the triangles");
+      const uint32_t* const ring = rings + begin;
+      for (int k = 0; k < place; ++k) {
+        take(slots, ring[k]);
+      }
+      take(slots, v);
+      for (uint32_t k = static_cast<uint32_t>(place); k < end - begin; ++k) {
+        take(slots, ring[k]);
+      }
+      continue;
+    }
     for (const uint32_t t : incident) {
       for (const uint32_t c : tris[t]) {
-        check_invariant(c < n, "triangle corner beyond the mesh");
-        const bool fresh = marks[c] != stamp;
-        marks[c] = stamp;
-        slots[cursor] = c;
-        cursor += fresh;
+        take(slots, c);
       }
     }
   }
@@ -62,6 +97,16 @@ void Mesh::update_normals(std::span<const uint32_t> changed, VisitStamps& stamps
   const glm::vec3* const pos = positions.data();
   glm::vec3* const out = normals.data();
   for (const uint32_t a : affected) {
+#if defined(__SSE2__)
+    __m128 lanes = _mm_setzero_ps();
+    for (const uint32_t t : incident_triangles(a)) {
+      const Triangle& tri = tris[t];
+      check_invariant(tri[0] < n && tri[1] < n && tri[2] < n, "triangle corner beyond the mesh");
+      lanes = _mm_add_ps(lanes, face_term_lanes(load_position(pos, n, tri[0]), load_position(pos, n, tri[1]),
+                                                load_position(pos, n, tri[2])));
+    }
+    const glm::vec3 sum = lanes_xyz(lanes);
+#else
     glm::vec3 sum(0.0f);
     for (const uint32_t t : incident_triangles(a)) {
       const Triangle& tri = tris[t];
@@ -69,6 +114,7 @@ void Mesh::update_normals(std::span<const uint32_t> changed, VisitStamps& stamps
       const glm::vec3 f = face_term(pos[tri[0]], pos[tri[1]], pos[tri[2]]);
       sum = glm::vec3(sum.x + f.x, sum.y + f.y, sum.z + f.z);
     }
+#endif
     out[a] = normalise_or_up(sum);
   }
 }

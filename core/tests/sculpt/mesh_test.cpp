@@ -18,6 +18,49 @@ namespace {
 using testing::recomputed_normals;
 using testing::same_bits;
 
+// The corners of every triangle touching a changed vertex, in the order a walk over
+// changed, each vertex's triangles ascending and their corners 0, 1, 2 first reaches them.
+std::vector<uint32_t> first_reached_corners(const Mesh& mesh, const std::vector<uint32_t>& changed) {
+  std::vector<uint32_t> out;
+  std::set<uint32_t> seen;
+  for (const uint32_t v : changed) {
+    for (const uint32_t t : mesh.incident_triangles(v)) {
+      for (const uint32_t c : mesh.triangles[t]) {
+        if (seen.insert(c).second) {
+          out.push_back(c);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+TEST(NormalUpdateOrder, AffectedIsInFirstReachedOrder) {
+  const Mesh base = build_icosphere_mesh(3);
+  std::mt19937 rng(21);
+  std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(base.vertex_count() - 1));
+  // The second mesh has lost its neighbour lists: the walk over triangles must agree.
+  Mesh without_rings = base;
+  without_rings.neighbour_offsets.clear();
+  without_rings.neighbours.clear();
+  for (Mesh* mesh : {const_cast<Mesh*>(&base), &without_rings}) {
+    VisitStamps stamps(mesh->vertex_count());
+    std::vector<uint32_t> affected;
+    for (int round = 0; round < 50; ++round) {
+      std::vector<uint32_t> changed;
+      const int count = 1 + static_cast<int>(rng() % 40);
+      for (int k = 0; k < count; ++k) {
+        changed.push_back(pick(rng));
+        if (k % 5 == 4) {
+          changed.push_back(changed[changed.size() / 2]);  // repeats
+        }
+      }
+      mesh->update_normals(changed, stamps, affected);
+      ASSERT_EQ(affected, first_reached_corners(*mesh, changed)) << "round " << round;
+    }
+  }
+}
+
 TEST(VisitStamps, VisitIsTrueOncePerPass) {
   VisitStamps stamps(4);
   EXPECT_EQ(stamps.stamp, 0u);

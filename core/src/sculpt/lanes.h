@@ -1,0 +1,44 @@
+#pragma once
+
+// Four-lane helpers for the hot loops. Each lane does exactly the scalar operation
+// (no fused multiply-add, no reordering), so results are bit for bit the scalar ones.
+
+#include <cstddef>
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+
+namespace sculpt {
+
+// A position as (x, y, z, -): sixteen bytes read in place, except for the last
+// vertex, whose fourth lane would lie beyond the list.
+inline __m128 load_position(const glm::vec3* positions, std::size_t count, uint32_t v) {
+  const float* p = &positions[v].x;
+  if (std::size_t{v} + 1 < count) [[likely]] {
+    return _mm_loadu_ps(p);
+  }
+  return _mm_set_ps(0.0f, p[2], p[1], p[0]);
+}
+
+// cross(p1 - p0, p2 - p0) in lanes x, y, z, as face_term computes it.
+inline __m128 face_term_lanes(__m128 p0, __m128 p1, __m128 p2) {
+  const __m128 e1 = _mm_sub_ps(p1, p0);
+  const __m128 e2 = _mm_sub_ps(p2, p0);
+  const __m128 e1_yzx = _mm_shuffle_ps(e1, e1, _MM_SHUFFLE(3, 0, 2, 1));
+  const __m128 e1_zxy = _mm_shuffle_ps(e1, e1, _MM_SHUFFLE(3, 1, 0, 2));
+  const __m128 e2_yzx = _mm_shuffle_ps(e2, e2, _MM_SHUFFLE(3, 0, 2, 1));
+  const __m128 e2_zxy = _mm_shuffle_ps(e2, e2, _MM_SHUFFLE(3, 1, 0, 2));
+  return _mm_sub_ps(_mm_mul_ps(e1_yzx, e2_zxy), _mm_mul_ps(e1_zxy, e2_yzx));
+}
+
+inline glm::vec3 lanes_xyz(__m128 v) {
+  alignas(16) float f[4];
+  _mm_store_ps(f, v);
+  return glm::vec3(f[0], f[1], f[2]);
+}
+
+}  // namespace sculpt
+#endif
