@@ -639,7 +639,10 @@ Painter Painter::with_clip_rect(const Rect& rect) const { return Painter(ctx_, c
 void Painter::line_segment(Vec2 a, Vec2 b, Stroke stroke) const {
   if (stroke.width <= 0 || stroke.color.a == 0) return;
   MAQ_PAINT_BEGIN;
-  dl->AddLine(iv(a), iv(b), straight(stroke.color.gamma_multiply(opacity_)), stroke.width);
+  // ImGui shifts line ends by half a unit to hit pixel centres of integer coordinates; our
+  // coordinates already name the centre line, so take that shift back.
+  const Vec2 half{0.5f, 0.5f};
+  dl->AddLine(iv(a - half), iv(b - half), straight(stroke.color.gamma_multiply(opacity_)), stroke.width);
   dl->PopClipRect();
 }
 
@@ -853,6 +856,10 @@ Response Region::interact(const Rect& rect, Id id, Sense sense) {
   bool wants = sense.click || sense.drag;
   // Focusable widgets are tab stops and nav targets.
   ImGuiItemFlags flags = (wants && sense.focusable) ? ImGuiItemFlags_Inputable : ImGuiItemFlags_NoNav;
+  // Keep a held interaction alive even in frames where its item is clipped or not re-added
+  // before ImGui's end-of-frame check; otherwise ImGui drops the active id and a drag ends
+  // after two frames.
+  ImGui::KeepAliveID(iid);
   bool added = ImGui::ItemAdd(bb, iid, nullptr, flags);
   ImGuiContext& g = *m.imgui;
   if (added && (g.LastItemData.StatusFlags & ImGuiItemStatusFlags_FocusedByTabbing)) ImGui::SetFocusID(iid, g.CurrentWindow);
