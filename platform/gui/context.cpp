@@ -310,9 +310,22 @@ bool InputState::consume_key(Modifiers pattern, Key key) {
 
 namespace {
 
+// Keys whose state ImGui samples for navigation and activation. Other keys reach
+// the program only through the frame's event list, which keeps every press.
+bool imgui_samples_key(Key key) {
+  switch (key) {
+    case Key::Tab: case Key::ArrowLeft: case Key::ArrowRight: case Key::ArrowUp: case Key::ArrowDown:
+    case Key::PageUp: case Key::PageDown: case Key::Home: case Key::End: case Key::Insert:
+    case Key::Delete: case Key::Backspace: case Key::Space: case Key::Enter: case Key::Escape:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Splits the frame's events where ImGui, which samples button and key state
 // once per frame, would lose a change: a second change of the same button or
-// key. Returns the index of the first event left for the next frame.
+// navigation key. Returns the index of the first event left for the next frame.
 size_t frame_batch_end(const std::vector<Event>& events, const bool down[POINTER_BUTTON_COUNT],
                        const bool keys_down[static_cast<int>(Key::Count_)]) {
   bool button_state[POINTER_BUTTON_COUNT];
@@ -327,7 +340,7 @@ size_t frame_batch_end(const std::vector<Event>& events, const bool down[POINTER
       if (button_changed[n]) return i;
       button_changed[n] = true;
       button_state[n] = b->pressed;
-    } else if (const auto* k = std::get_if<event::Key>(&events[i])) {
+    } else if (const auto* k = std::get_if<event::Key>(&events[i]); k && imgui_samples_key(k->key)) {
       auto it = key_state.find(k->key);
       bool state = it != key_state.end() ? it->second : keys_down[static_cast<int>(k->key)];
       if (state == k->pressed) continue;

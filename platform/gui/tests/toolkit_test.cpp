@@ -210,6 +210,28 @@ TEST(Keys, ReleasesAndOtherKeysAreNotConsumed) {
           });
 }
 
+TEST(Keys, RepeatedPressesOfAShortcutKeyStayInOneFrame) {
+  // Shortcut keys are read from the event list, not from ImGui's key state, so
+  // three presses in one frame are one frame's input, consumed at once.
+  Harness h;
+  std::vector<Event> presses;
+  for (int i = 0; i < 3; ++i) {
+    presses.push_back(event::Key{Key::CloseBracket, std::nullopt, true, false, {}});
+    presses.push_back(event::Key{Key::CloseBracket, std::nullopt, false, false, {}});
+  }
+  bool first = false, second = true;
+  FullOutput out = h.frame(presses, [&](Context& ctx) {
+    first = ctx.input().consume_key({}, Key::CloseBracket);
+    second = ctx.input().consume_key({}, Key::CloseBracket);
+  });
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(std::isinf(out.repaint_delay)) << "nothing was carried into the next frame";
+  bool later = true;
+  h.frame({}, [&](Context& ctx) { later = ctx.input().consume_key({}, Key::CloseBracket); });
+  EXPECT_FALSE(later);
+}
+
 TEST(Keys, NamesFindTheirKeys) {
   struct Case {
     const char* name;
