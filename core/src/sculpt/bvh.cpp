@@ -29,24 +29,32 @@ class NodeStack {
  public:
   bool empty() const { return size_ == 0; }
   void push(uint32_t node) {
-    if (size_ < kInline) {
+    if (size_ < kInline) [[likely]] {
       inline_[size_] = node;
+      ++size_;
     } else {
-      spill_.push_back(node);
+      push_spilled(node);
     }
-    ++size_;
   }
   uint32_t pop() {
     --size_;
-    if (size_ < kInline) {
+    if (size_ < kInline) [[likely]] {
       return inline_[size_];
     }
+    return pop_spilled();
+  }
+
+ private:
+  [[gnu::noinline]] void push_spilled(uint32_t node) {
+    spill_.push_back(node);
+    ++size_;
+  }
+  [[gnu::noinline]] uint32_t pop_spilled() {
     const uint32_t node = spill_.back();
     spill_.pop_back();
     return node;
   }
 
- private:
   static constexpr std::size_t kInline = 64;
   uint32_t inline_[kInline];
   std::vector<uint32_t> spill_;
@@ -202,7 +210,7 @@ void Bvh::refit(const Mesh& mesh) {
       __m128 lo = _mm_set1_ps(kFloatMax), hi = _mm_set1_ps(-kFloatMax);
       for (uint32_t k = 0; k < node.count; ++k) {
         for (const uint32_t c : view.leaf_triangle(node, k)) {
-          const __m128 p = load_position(view.positions, view.vertex_count, c);
+          const __m128 p = load_position(view.positions, c);
           lo = _mm_min_ps(p, lo);
           hi = _mm_max_ps(p, hi);
         }
@@ -252,19 +260,31 @@ void Bvh::query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitSt
   // Corners are written unconditionally and kept by advancing the cursor: whether a
   // corner is new is unpredictable, and a branch on it costs more than the store.
   std::size_t cursor = out.size();
-  NodeStack stack;
-  stack.push(0);
-  while (!stack.empty()) {
-    const BvhNode& node = view.node(stack.pop());
+  // Boxes are tested before a node is pushed rather than after it is taken: the same
+  // nodes are entered in the same order, without stack traffic for the ones skipped.
+  const auto overlaps = [&](const BvhNode& node) {
     const float dx = std::clamp(center.x, node.min.x, node.max.x) - center.x;
     const float dy = std::clamp(center.y, node.min.y, node.max.y) - center.y;
     const float dz = std::clamp(center.z, node.min.z, node.max.z) - center.z;
-    if ((dx * dx + dy * dy) + dz * dz > r2) {
-      continue;
-    }
+    return !((dx * dx + dy * dy) + dz * dz > r2);
+  };
+  NodeStack stack;
+  if (overlaps(view.node(0))) {
+    stack.push(0);
+  }
+  while (!stack.empty()) {
+    const BvhNode& node = view.node(stack.pop());
     if (node.count == 0) {
-      stack.push(node.first);
-      stack.push(node.first + 1);
+      const uint32_t left = node.first;
+      const BvhNode& l = view.node(left);
+      const BvhNode& r = view.node(std::size_t{left} + 1);
+      // Left pushed first, so the right subtree is searched first.
+      if (overlaps(l)) {
+        stack.push(left);
+      }
+      if (overlaps(r)) {
+        stack.push(left + 1);
+      }
       continue;
     }
     const std::size_t room = std::size_t{3} * node.count;

@@ -13,14 +13,12 @@
 
 namespace sculpt {
 
-// A position as (x, y, z, -): sixteen bytes read in place, except for the last
-// vertex, whose fourth lane would lie beyond the list.
-inline __m128 load_position(const glm::vec3* positions, std::size_t count, uint32_t v) {
+// A position as (x, y, z, 0), read as eight bytes and four: a sixteen-byte read
+// would run past the list at its last vertex.
+inline __m128 load_position(const glm::vec3* positions, uint32_t v) {
   const float* p = &positions[v].x;
-  if (std::size_t{v} + 1 < count) [[likely]] {
-    return _mm_loadu_ps(p);
-  }
-  return _mm_set_ps(0.0f, p[2], p[1], p[0]);
+  const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
+  return _mm_movelh_ps(xy, _mm_load_ss(p + 2));
 }
 
 // cross(p1 - p0, p2 - p0) in lanes x, y, z, as face_term computes it.
