@@ -207,7 +207,8 @@ Mesh build_icosphere_mesh(uint32_t subdivisions) {
   const std::size_t tri_count = triangles.size();
   check_invariant(tri_count * 3 <= std::numeric_limits<uint32_t>::max(), "too many triangles");
 
-  // Renumber the vertices along the Morton curve.
+  // Renumber the vertices along the Morton curve. Every corner is checked once here;
+  // the loops below index through raw pointers with corners known to be below n.
   const std::vector<uint32_t> order = morton_order(positions);
   std::vector<uint32_t> new_index(n);
   Mesh mesh;
@@ -218,88 +219,98 @@ Mesh build_icosphere_mesh(uint32_t subdivisions) {
   }
   for (Triangle& t : triangles) {
     for (uint32_t& c : t) {
+      check_invariant(c < n, "triangle corner beyond the mesh");
       c = new_index[c];
     }
   }
+  const auto smallest = [](const Triangle& t) { return std::min({t[0], t[1], t[2]}); };
 
   // Stable counting sort of the triangles by their smallest corner.
+  mesh.triangles.resize(tri_count);
+  Triangle* const tris = mesh.triangles.data();
   {
-    std::vector<uint32_t> start(n + 1, 0);
+    std::vector<uint32_t> start_list(n + 1, 0);
+    uint32_t* const start = start_list.data();
     for (const Triangle& t : triangles) {
-      ++start[std::size_t{std::min({t[0], t[1], t[2]})} + 1];
+      ++start[std::size_t{smallest(t)} + 1];
     }
     for (std::size_t v = 1; v <= n; ++v) {
       start[v] += start[v - 1];
     }
-    mesh.triangles.resize(tri_count);
     for (const Triangle& t : triangles) {
-      mesh.triangles[start[std::min({t[0], t[1], t[2]})]++] = t;
+      tris[start[smallest(t)]++] = t;
     }
   }
 
   // Vertex-to-triangle incidence, each run in ascending triangle index.
   mesh.vertex_triangle_offsets.assign(n + 1, 0);
-  for (const Triangle& t : mesh.triangles) {
-    for (const uint32_t c : t) {
-      ++mesh.vertex_triangle_offsets[std::size_t{c} + 1];
+  uint32_t* const offsets = mesh.vertex_triangle_offsets.data();
+  for (std::size_t t = 0; t < tri_count; ++t) {
+    for (const uint32_t c : tris[t]) {
+      ++offsets[std::size_t{c} + 1];
     }
   }
   for (std::size_t v = 1; v <= n; ++v) {
-    mesh.vertex_triangle_offsets[v] += mesh.vertex_triangle_offsets[v - 1];
+    offsets[v] += offsets[v - 1];
   }
   mesh.vertex_triangles.resize(tri_count * 3);
+  uint32_t* const incidence = mesh.vertex_triangles.data();
   {
-    std::vector<uint32_t> cursor(mesh.vertex_triangle_offsets.begin(), mesh.vertex_triangle_offsets.end() - 1);
+    std::vector<uint32_t> cursor_list(mesh.vertex_triangle_offsets.begin(), mesh.vertex_triangle_offsets.end() - 1);
+    uint32_t* const cursor = cursor_list.data();
     for (std::size_t t = 0; t < tri_count; ++t) {
-      for (const uint32_t c : mesh.triangles[t]) {
-        mesh.vertex_triangles[cursor[c]++] = static_cast<uint32_t>(t);
+      for (const uint32_t c : tris[t]) {
+        incidence[cursor[c]++] = static_cast<uint32_t>(t);
       }
     }
   }
 
   // Neighbours in order of first appearance over each vertex's triangles.
-  mesh.neighbour_offsets.reserve(n + 1);
-  mesh.neighbour_offsets.push_back(0);
+  mesh.neighbour_offsets.resize(n + 1);
+  uint32_t* const ring_offsets = mesh.neighbour_offsets.data();
+  ring_offsets[0] = 0;
   mesh.neighbours.resize(6 * n);
   {
     // Each ring is gathered in place at the end of the list. Whether a corner is
     // already in the ring is a mark per vertex (v + 1 while v's ring is gathered)
     // rather than a search of the ring: the same answer without a data-dependent loop.
-    std::vector<uint32_t> in_ring(n, 0);
+    std::vector<uint32_t> in_ring_list(n, 0);
+    uint32_t* const in_ring = in_ring_list.data();
     std::size_t end = 0;
-    const Triangle* const tris = mesh.triangles.data();
     for (std::size_t v = 0; v < n; ++v) {
       const auto mark = static_cast<uint32_t>(v + 1);
       in_ring[v] = mark;  // never v itself
-      for (const uint32_t t : mesh.incident_triangles(static_cast<uint32_t>(v))) {
+      for (uint32_t k = offsets[v]; k < offsets[v + 1]; ++k) {
         if (end + 3 > mesh.neighbours.size()) {
           mesh.neighbours.resize(std::max<std::size_t>(end + 3, mesh.neighbours.size() * 2));
         }
         uint32_t* const ring = mesh.neighbours.data();
-        for (const uint32_t c : tris[t]) {
-          check_invariant(c < n, "triangle corner beyond the mesh");
+        for (const uint32_t c : tris[incidence[k]]) {
           const bool fresh = in_ring[c] != mark;
           in_ring[c] = mark;
           ring[end] = c;
           end += fresh;
         }
       }
-      mesh.neighbour_offsets.push_back(static_cast<uint32_t>(end));
+      ring_offsets[v + 1] = static_cast<uint32_t>(end);
     }
     mesh.neighbours.resize(end);
   }
 
   // Area-weighted normals, summed over each vertex's triangles in ascending index.
   mesh.normals.assign(n, glm::vec3(0.0f));
-  for (const Triangle& t : mesh.triangles) {
-    const glm::vec3 f = face_term(mesh.positions[t[0]], mesh.positions[t[1]], mesh.positions[t[2]]);
-    for (const uint32_t c : t) {
-      glm::vec3& s = mesh.normals[c];
+  glm::vec3* const sums = mesh.normals.data();
+  const glm::vec3* const pos = mesh.positions.data();
+  for (std::size_t t = 0; t < tri_count; ++t) {
+    const Triangle& tri = tris[t];
+    const glm::vec3 f = face_term(pos[tri[0]], pos[tri[1]], pos[tri[2]]);
+    for (const uint32_t c : tri) {
+      glm::vec3& s = sums[c];
       s = glm::vec3(s.x + f.x, s.y + f.y, s.z + f.z);
     }
   }
-  for (glm::vec3& normal : mesh.normals) {
-    normal = normalise_or_up(normal);
+  for (std::size_t v = 0; v < n; ++v) {
+    sums[v] = normalise_or_up(sums[v]);
   }
   return mesh;
 }
