@@ -262,12 +262,28 @@ void Bvh::query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitSt
   std::size_t cursor = out.size();
   // Boxes are tested before a node is pushed rather than after it is taken: the same
   // nodes are entered in the same order, without stack traffic for the ones skipped.
+#if defined(__SSE2__)
+  // std::clamp(c, lo, hi) is min(max(c, lo), hi): max(lo, c) and min(hi, c) lane by
+  // lane, NaN included. Sixteen bytes from min and from max; lane 3 is ignored.
+  const __m128 c4 = _mm_setr_ps(center.x, center.y, center.z, center.z);
+  const auto overlaps = [&](const BvhNode& node) {
+    const __m128 lo = _mm_loadu_ps(&node.min.x);
+    const __m128 hi = _mm_loadu_ps(&node.max.x);
+    check_invariant((_mm_movemask_ps(_mm_cmplt_ps(hi, lo)) & 7) == 0, "box with its maximum below its minimum");
+    const __m128 d = _mm_sub_ps(_mm_min_ps(hi, _mm_max_ps(lo, c4)), c4);
+    const __m128 d2 = _mm_mul_ps(d, d);
+    const __m128 xy = _mm_add_ss(d2, _mm_shuffle_ps(d2, d2, _MM_SHUFFLE(1, 1, 1, 1)));
+    const float dist2 = _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(d2, d2)));
+    return !(dist2 > r2);
+  };
+#else
   const auto overlaps = [&](const BvhNode& node) {
     const float dx = std::clamp(center.x, node.min.x, node.max.x) - center.x;
     const float dy = std::clamp(center.y, node.min.y, node.max.y) - center.y;
     const float dz = std::clamp(center.z, node.min.z, node.max.z) - center.z;
     return !((dx * dx + dy * dy) + dz * dz > r2);
   };
+#endif
   NodeStack stack;
   if (overlaps(view.node(0))) {
     stack.push(0);
