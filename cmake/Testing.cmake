@@ -1,7 +1,8 @@
 # maq_add_gtest(<target> LABEL <label> SOURCES <files...> [LIBS <libs...>] [XVFB] [ENVIRONMENT <VAR=value...>])
 #
-# One GoogleTest executable. Plain tests are discovered one CTest test per case;
-# XVFB tests need a display and run as a single CTest test under xvfb-run.
+# One GoogleTest executable, discovered one CTest test per case, so every case
+# runs in a process of its own. XVFB tests need a display: their listing and
+# every case run under xvfb-run with a server of their own.
 # In the sanitizer build every test carries the label "sanitize" instead.
 function(maq_add_gtest target)
   cmake_parse_arguments(ARG "XVFB" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
@@ -12,13 +13,12 @@ function(maq_add_gtest target)
     set(label sanitize)
   endif()
   if(ARG_XVFB)
-    add_test(NAME ${target} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${target}>)
-    set_tests_properties(${target} PROPERTIES LABELS ${label} ENVIRONMENT "${ARG_ENVIRONMENT}")
-  else()
-    gtest_discover_tests(${target}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${label} ENVIRONMENT "${ARG_ENVIRONMENT}")
+    set_target_properties(${target} PROPERTIES
+      CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 1920x1080x24")
   endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${label} ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 # maq_add_bench(<target> SOURCES <files...> [LIBS <libs...>]): built with the project, never run by CTest.

@@ -83,7 +83,8 @@ TEST(Run, WithoutDebugTheOverlayStaysOffAndTheEnvironmentOverridesHints) {
         pen_touch = SDL_GetHint("SDL_PEN_TOUCH_EVENTS");
         push(SDL_QUIT);
     };
-    EXPECT_FALSE(host::run(args, hooks).has_value());
+    const std::optional<std::string> error = host::run(args, hooks);
+    EXPECT_FALSE(error.has_value()) << *error;
     unsetenv("SDL_PEN_MOUSE_EVENTS");
     EXPECT_FALSE(overlay);
     EXPECT_EQ(pen_mouse, "1");

@@ -397,6 +397,9 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
   size_t end = frame_batch_end(events, in.down_, in.keys_down_);
   for (size_t i = end; i < events.size(); ++i) m.carried.push_back(std::move(events[i]));
   events.resize(end);
+  // Whatever a frame's input changed (a theme, a language, an enabled button)
+  // shows fully only in the frame after it, so input always earns one more.
+  const bool had_input = !events.empty();
 
   float dt = m.last_time ? static_cast<float>(raw.time - *m.last_time) : 1.0f / 60.0f;
   m.last_time = raw.time;
@@ -536,7 +539,7 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
 
   out.pixels_per_point = ppp;
   out.cursor_icon = m.cursor != CursorIcon::Default ? m.cursor : imgui_cursor;
-  bool moving = !m.carried.empty() || in.unprocessed_scroll_.x != 0 || in.unprocessed_scroll_.y != 0 ||
+  bool moving = had_input || !m.carried.empty() || in.unprocessed_scroll_.x != 0 || in.unprocessed_scroll_.y != 0 ||
                 m.atlas.needs_rebuild(ppp) || m.fonts_pending;
   out.repaint_delay = moving ? 0.0 : m.repaint_after;
   return out;

@@ -312,7 +312,9 @@ TEST_F(GuiFrame, RepaintDelayIsNoneWhenIdleAndZeroWhileAScrollIsSpread) {
   auto ui = [&](gui::Context& ctx) { frame(ctx); };
   h.settle(ui);
   const gui::Vec2 in_panel{PANEL_WIDTH / 2, HEIGHT / 2.0f};
-  EXPECT_TRUE(std::isinf(h.run({gui::event::PointerMoved{in_panel}}, ui).repaint_delay));
+  // Input earns exactly one more frame, so that what it changed shows in full.
+  EXPECT_EQ(h.run({gui::event::PointerMoved{in_panel}}, ui).repaint_delay, 0.0);
+  EXPECT_TRUE(std::isinf(h.run({}, ui).repaint_delay));
   EXPECT_TRUE(std::isinf(h.run({}, ui).repaint_delay));
 
   gui::event::MouseWheel wheel;

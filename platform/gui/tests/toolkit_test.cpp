@@ -60,7 +60,8 @@ TEST(Clicks, PressAndReleaseInOneFrameStillClick) {
   EXPECT_EQ(press.repaint_delay, 0.0) << "the carried release needs a frame at once";
   FullOutput release = run({});
   EXPECT_EQ(ui.clicks, 1);
-  EXPECT_TRUE(std::isinf(release.repaint_delay));
+  EXPECT_EQ(release.repaint_delay, 0.0) << "a frame with input is followed by one more";
+  EXPECT_TRUE(std::isinf(run({}).repaint_delay)) << "and then nothing is wanted";
   // Two clicks in one frame's events come out as two clicks.
   run({button_event(inside, true), button_event(inside, false), button_event(inside, true),
        button_event(inside, false)});
@@ -226,10 +227,11 @@ TEST(Keys, RepeatedPressesOfAShortcutKeyStayInOneFrame) {
   });
   EXPECT_TRUE(first);
   EXPECT_FALSE(second);
-  EXPECT_TRUE(std::isinf(out.repaint_delay)) << "nothing was carried into the next frame";
+  EXPECT_EQ(out.repaint_delay, 0.0);
   bool later = true;
-  h.frame({}, [&](Context& ctx) { later = ctx.input().consume_key({}, Key::CloseBracket); });
-  EXPECT_FALSE(later);
+  FullOutput next = h.frame({}, [&](Context& ctx) { later = ctx.input().consume_key({}, Key::CloseBracket); });
+  EXPECT_FALSE(later) << "nothing was carried into the next frame";
+  EXPECT_TRUE(std::isinf(next.repaint_delay));
 }
 
 TEST(Keys, NamesFindTheirKeys) {
