@@ -22,6 +22,17 @@ struct HeadlessGpu {
     static std::optional<HeadlessGpu> create(std::string& error);
 };
 
+// A single-sample 2D texture of one mip level and its default view: a target that tests
+// render into and read back.
+struct TestTexture {
+    Texture texture;
+    TextureView view;
+};
+TestTexture create_test_texture(const Device& device, uint32_t width, uint32_t height,
+                                WGPUTextureUsage usage = WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc,
+                                WGPUTextureFormat format = WGPUTextureFormat_RGBA8Unorm,
+                                const char* label = "test target");
+
 // The texels of mip level 0 of a 2D texture (which needs CopySrc usage), rows tightly packed
 // top to bottom. Waits for all work submitted before.
 std::vector<uint8_t> read_texture(const HeadlessGpu& gpu, WGPUTexture texture, uint32_t width, uint32_t height,

@@ -60,16 +60,10 @@ struct OffscreenSurface {
   OffscreenSurface(const gpu::Device& device, std::uint32_t w, std::uint32_t h,
                    WGPUTextureFormat format = WGPUTextureFormat_RGBA8Unorm)
       : width(w), height(h) {
-    WGPUTextureDescriptor desc{};
-    desc.label = gpu::sv("test surface");
-    desc.usage = WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc;
-    desc.dimension = WGPUTextureDimension_2D;
-    desc.size = {w, h, 1};
-    desc.format = format;
-    desc.mipLevelCount = 1;
-    desc.sampleCount = 1;
-    texture = gpu::Texture::adopt(wgpuDeviceCreateTexture(device.get(), &desc));
-    view = gpu::TextureView::adopt(wgpuTextureCreateView(texture.get(), nullptr));
+    gpu::TestTexture t = gpu::create_test_texture(
+        device, w, h, WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc, format, "test surface");
+    texture = std::move(t.texture);
+    view = std::move(t.view);
   }
 };
 

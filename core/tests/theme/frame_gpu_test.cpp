@@ -59,16 +59,7 @@ class Harness {
   }
 
   Image draw(gui::FullOutput& out) {
-    WGPUTextureDescriptor desc{};
-    desc.label = gpu::sv("frame test target");
-    desc.usage = WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc;
-    desc.dimension = WGPUTextureDimension_2D;
-    desc.size = {WIDTH, HEIGHT, 1};
-    desc.format = WGPUTextureFormat_RGBA8Unorm;
-    desc.mipLevelCount = 1;
-    desc.sampleCount = 1;
-    gpu::Texture target = gpu::Texture::adopt(wgpuDeviceCreateTexture(gpu_.device.get(), &desc));
-    gpu::TextureView view = gpu::TextureView::adopt(wgpuTextureCreateView(target.get(), nullptr));
+    auto [target, view] = gpu::create_test_texture(gpu_.device, WIDTH, HEIGHT);
 
     const float ppp = out.pixels_per_point;
     std::vector<gui::Mesh> meshes = ctx_->tessellate(std::move(out.shapes), ppp);

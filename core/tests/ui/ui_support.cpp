@@ -58,16 +58,9 @@ App::App(const gpu::HeadlessGpu& gpu, Language language, std::uint32_t width, st
       state_(std::make_unique<AppState>(gpu.device, gpu.queue, WGPUTextureFormat_RGBA8Unorm, language)),
       width_(width),
       height_(height) {
-  WGPUTextureDescriptor desc{};
-  desc.label = gpu::sv("ui test target");
-  desc.usage = WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc;
-  desc.dimension = WGPUTextureDimension_2D;
-  desc.size = {width, height, 1};
-  desc.format = WGPUTextureFormat_RGBA8Unorm;
-  desc.mipLevelCount = 1;
-  desc.sampleCount = 1;
-  target_ = gpu::Texture::adopt(wgpuDeviceCreateTexture(gpu.device.get(), &desc));
-  view_ = gpu::TextureView::adopt(wgpuTextureCreateView(target_.get(), nullptr));
+  gpu::TestTexture t = gpu::create_test_texture(gpu.device, width, height);
+  target_ = std::move(t.texture);
+  view_ = std::move(t.view);
 }
 
 FrameOutput App::frame() {

@@ -18,16 +18,9 @@ class ViewEndToEndTest : public ViewsTest {
   void SetUp() override {
     ViewsTest::SetUp();
     if (HasFatalFailure()) return;
-    WGPUTextureDescriptor desc{};
-    desc.label = gpu::sv("test surface");
-    desc.usage = WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc;
-    desc.dimension = WGPUTextureDimension_2D;
-    desc.size = {W, H, 1};
-    desc.format = WGPUTextureFormat_RGBA8Unorm;
-    desc.mipLevelCount = 1;
-    desc.sampleCount = 1;
-    texture_ = gpu::Texture::adopt(wgpuDeviceCreateTexture(gpu().device.get(), &desc));
-    view_ = gpu::TextureView::adopt(wgpuTextureCreateView(texture_.get(), nullptr));
+    gpu::TestTexture t = gpu::create_test_texture(gpu().device, W, H);
+    texture_ = std::move(t.texture);
+    view_ = std::move(t.view);
     errors_before_ = gpu::error_count();
     render();  // lays the views out
     ASSERT_TRUE(state().view_rects[0].is_positive());

@@ -25,15 +25,7 @@ struct Gpu {
 };
 
 gpu::Texture make_texture(const gpu::Device& device, uint32_t w, uint32_t h, WGPUTextureUsage usage) {
-  WGPUTextureDescriptor d{};
-  d.label = gpu::sv("test target");
-  d.usage = usage;
-  d.dimension = WGPUTextureDimension_2D;
-  d.size = {w, h, 1};
-  d.format = WGPUTextureFormat_RGBA8Unorm;
-  d.mipLevelCount = 1;
-  d.sampleCount = 1;
-  return gpu::Texture::adopt(wgpuDeviceCreateTexture(device.get(), &d));
+  return gpu::create_test_texture(device, w, h, usage).texture;
 }
 
 WGPUSamplerDescriptor nearest_sampler() {

@@ -82,15 +82,10 @@ TEST(ReadTexture, RowsNarrowerThanTheCopyAlignmentComeBackTightlyPacked) {
     auto gpu = make_gpu();
     const uint64_t errors_before = gpu::error_count();
     constexpr uint32_t width = 3, height = 5;
-    WGPUTextureDescriptor desc{};
-    desc.label = gpu::sv("pattern");
-    desc.usage = WGPUTextureUsage_CopySrc | WGPUTextureUsage_CopyDst;
-    desc.dimension = WGPUTextureDimension_2D;
-    desc.size = {width, height, 1};
-    desc.format = WGPUTextureFormat_RGBA8Unorm;
-    desc.mipLevelCount = 1;
-    desc.sampleCount = 1;
-    gpu::Texture texture = gpu::Texture::adopt(wgpuDeviceCreateTexture(gpu.device.get(), &desc));
+    gpu::Texture texture = gpu::create_test_texture(gpu.device, width, height,
+                                                    WGPUTextureUsage_CopySrc | WGPUTextureUsage_CopyDst,
+                                                    WGPUTextureFormat_RGBA8Unorm, "pattern")
+                               .texture;
     EXPECT_EQ(wgpuTextureGetWidth(texture.get()), width);
     EXPECT_EQ(wgpuTextureGetHeight(texture.get()), height);
     EXPECT_EQ(wgpuTextureGetFormat(texture.get()), WGPUTextureFormat_RGBA8Unorm);
