@@ -101,29 +101,31 @@ void Mesh::update_normals(std::span<const uint32_t> changed, VisitStamps& stamps
   const std::size_t incidence_count = vertex_triangles.size();
   const Triangle* const tri_data = triangles.data();
   const std::size_t tri_count = triangles.size();
+  // Same sums as face_term added in ascending triangle order; four lanes where available.
   for (const uint32_t a : affected) {
-#if defined(__SSE2__)
-    __m128 lanes = _mm_setzero_ps();
     const uint32_t begin = offsets[a];
     const uint32_t end = offsets[std::size_t{a} + 1];
     check_invariant(begin <= end && end <= incidence_count, "incidence run beyond the list");
+#if defined(__SSE2__)
+    __m128 lanes = _mm_setzero_ps();
+#else
+    glm::vec3 sum(0.0f);
+#endif
     for (uint32_t k = begin; k < end; ++k) {
       const uint32_t t = incidence[k];
       check_invariant(t < tri_count, "triangle index beyond the mesh");
       const Triangle& tri = tri_data[t];
       check_invariant(std::max({tri[0], tri[1], tri[2]}) < n, "triangle corner beyond the mesh");
+#if defined(__SSE2__)
       lanes = _mm_add_ps(lanes, face_term_lanes(load_position(pos, tri[0]), load_position(pos, tri[1]),
                                                 load_position(pos, tri[2])));
-    }
-    const glm::vec3 sum = lanes_xyz(lanes);
 #else
-    glm::vec3 sum(0.0f);
-    for (const uint32_t t : incident_triangles(a)) {
-      const Triangle& tri = tris[t];
-      check_invariant(tri[0] < n && tri[1] < n && tri[2] < n, "triangle corner beyond the mesh");
       const glm::vec3 f = face_term(pos[tri[0]], pos[tri[1]], pos[tri[2]]);
       sum = glm::vec3(sum.x + f.x, sum.y + f.y, sum.z + f.z);
+#endif
     }
+#if defined(__SSE2__)
+    const glm::vec3 sum = lanes_xyz(lanes);
 #endif
     out[a] = normalise_or_up(sum);
   }
