@@ -11,12 +11,12 @@ namespace sculpt {
 
 // The hierarchy's layout (which triangles share a leaf, and their order in it) is
 // whatever the median selection leaves behind, and query results, dab sums and
-// ray-cast ties follow that order. The layout must stay the same from release to
-// release, so the selection is one fixed algorithm rather than whatever the
-// standard library's nth_element happens to be: the introselect of libstdc++
-// (median of three, unguarded Hoare partition, heap select past a depth limit,
-// insertion sort of the last three), step for step, so its arrangement matches
-// the one earlier versions of the program produced with std::nth_element.
+// ray-cast ties follow that order. So that the layout does not change with the
+// standard library the program is built against, the selection is one fixed
+// algorithm of our own: an introselect (median of three, unguarded Hoare
+// partition, heap select past a depth limit, insertion sort of the last three)
+// that makes the same moves as libstdc++'s nth_element, which the tests use as
+// the reference.
 //
 // Written out here it can also be specialised: the callers compare precomputed
 // integer keys at a fixed offset, which is far cheaper than the generic form.
