@@ -57,7 +57,9 @@ public:
                 wait_timeout_ms(loop_.frame_deadline, Clock::now(), state_.redraw_requested);
             bool have = timeout ? SDL_WaitEventTimeout(&event, *timeout) == 1 : SDL_PollEvent(&event) == 1;
             while (have) {
-                if (!handle(from_sdl2_event(event))) return;  // quit: what is still queued is dropped
+                const bool go_on = handle(from_sdl2_event(event));
+                release_sdl2_event(event);
+                if (!go_on) return;  // quit: what is still queued is dropped
                 have = SDL_PollEvent(&event) == 1;
             }
             frame_step();

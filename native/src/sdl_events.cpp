@@ -58,6 +58,13 @@ SdlEvent from_sdl2_event(const SDL_Event& event) {
     return out;
 }
 
+void release_sdl2_event(SDL_Event& event) {
+    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) {
+        SDL_free(event.drop.file);
+        event.drop.file = nullptr;
+    }
+}
+
 namespace {
 
 float ratio_or_one(int pixels, int units) {

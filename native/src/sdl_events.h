@@ -96,6 +96,10 @@ struct SdlEvent {
 // both together); its resize notice is left out so that the surface is configured once.
 SdlEvent from_sdl2_event(const SDL_Event& event);
 
+// Gives back what an SDL2 event owns once it has been handled: a dropped file's name or text is
+// the application's to free in SDL2, while SDL3 frees what its events carry itself.
+void release_sdl2_event(SDL_Event& event);
+
 // SDL3's window metrics, derived from SDL2. The pixel density is the size in pixels over the size
 // in window units. SDL2 knows no per-window display scale; we take the pixel density for it: on a
 // system that scales windows itself (Wayland, macOS) that is the display's scale, and where SDL2

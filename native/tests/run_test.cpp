@@ -9,7 +9,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,50 @@ TEST(Run, WithoutDebugTheOverlayStaysOffAndTheEnvironmentOverridesHints) {
     EXPECT_FALSE(overlay);
     EXPECT_EQ(pen_mouse, "1");
     EXPECT_EQ(pen_touch, "0");
+}
+
+// A dropped file does nothing, but SDL2 hands its name (and a dropped text) to us to free: the loop
+// gives it back like every other event it has handled.
+struct FreeWatch {
+    static inline SDL_free_func original = nullptr;
+    static inline std::vector<void*> freed;
+    static void free(void* p) {
+        if (p != nullptr) freed.push_back(p);
+        original(p);
+    }
+};
+
+TEST(Run, DroppedFilesAndTextAreReleased) {
+    SDL_malloc_func malloc_fn = nullptr;
+    SDL_calloc_func calloc_fn = nullptr;
+    SDL_realloc_func realloc_fn = nullptr;
+    SDL_GetMemoryFunctions(&malloc_fn, &calloc_fn, &realloc_fn, &FreeWatch::original);
+    // The same allocator underneath, so memory from before the swap is freed correctly.
+    SDL_SetMemoryFunctions(malloc_fn, calloc_fn, realloc_fn, FreeWatch::free);
+
+    const std::vector<const char*> args = {"maquettery"};
+    std::vector<void*> dropped;
+    int frames = 0;
+    host::RunHooks hooks;
+    hooks.after_frame = [&](const host::PresentedFrame&) {
+        if (++frames > 1) return;
+        for (const uint32_t type : {SDL_DROPFILE, SDL_DROPTEXT}) {
+            SDL_Event e{};
+            e.type = type;
+            e.drop.file = SDL_strdup(type == SDL_DROPFILE ? "/tmp/model.obj" : "some text");
+            dropped.push_back(e.drop.file);
+            EXPECT_EQ(SDL_PushEvent(&e), 1);
+        }
+        push(SDL_QUIT);
+    };
+    const std::optional<std::string> error = host::run(args, hooks);
+    SDL_SetMemoryFunctions(malloc_fn, calloc_fn, realloc_fn, FreeWatch::original);
+    EXPECT_FALSE(error.has_value()) << *error;
+    ASSERT_EQ(dropped.size(), 2u);
+    for (void* p : dropped) {
+        EXPECT_NE(std::find(FreeWatch::freed.begin(), FreeWatch::freed.end(), p), FreeWatch::freed.end())
+            << "a dropped name was never freed";
+    }
 }
 
 }  // namespace
