@@ -102,6 +102,13 @@ std::vector<uint8_t> read_buffer(const HeadlessGpu& gpu, WGPUBuffer buffer, uint
     return map_and_copy(gpu, staging, static_cast<size_t>(size));
 }
 
+const HeadlessGpu* shared_headless_gpu(std::string& error) {
+    static std::string first_error;
+    static const std::optional<HeadlessGpu> gpu = HeadlessGpu::create(first_error);
+    error = first_error;
+    return gpu ? &*gpu : nullptr;
+}
+
 TestTexture create_test_texture(const Device& device, uint32_t width, uint32_t height, WGPUTextureUsage usage,
                                 WGPUTextureFormat format, const char* label) {
     WGPUTextureDescriptor desc{};

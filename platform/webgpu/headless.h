@@ -22,6 +22,10 @@ struct HeadlessGpu {
     static std::optional<HeadlessGpu> create(std::string& error);
 };
 
+// One headless device for the whole process (bringing lavapipe up is slow), made on first
+// use; nothing when there is none, with `error` saying why (the same text on every call).
+const HeadlessGpu* shared_headless_gpu(std::string& error);
+
 // A single-sample 2D texture of one mip level and its default view: a target that tests
 // render into and read back.
 struct TestTexture {

@@ -16,12 +16,7 @@
 
 namespace app::app_testing {
 
-inline const gpu::HeadlessGpu* shared_gpu(std::string& error) {
-  static std::string first_error;
-  static const std::optional<gpu::HeadlessGpu> gpu = gpu::HeadlessGpu::create(first_error);
-  error = first_error;
-  return gpu ? &*gpu : nullptr;
-}
+inline const gpu::HeadlessGpu* shared_gpu(std::string& error) { return gpu::shared_headless_gpu(error); }
 
 class DeviceTest : public testing::Test {
  protected:

@@ -10,12 +10,7 @@
 
 namespace app::clay_testing {
 
-inline const gpu::HeadlessGpu* shared_gpu(std::string& error) {
-  static std::string first_error;
-  static const std::optional<gpu::HeadlessGpu> gpu = gpu::HeadlessGpu::create(first_error);
-  error = first_error;
-  return gpu ? &*gpu : nullptr;
-}
+inline const gpu::HeadlessGpu* shared_gpu(std::string& error) { return gpu::shared_headless_gpu(error); }
 
 inline gpu::CommandEncoder new_encoder(const gpu::HeadlessGpu& g) {
   return gpu::CommandEncoder::adopt(wgpuDeviceCreateCommandEncoder(g.device.get(), nullptr));

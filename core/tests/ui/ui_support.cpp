@@ -8,12 +8,7 @@
 
 namespace app::ui_testing {
 
-const gpu::HeadlessGpu* shared_gpu(std::string& error) {
-  static std::string first_error;
-  static const std::optional<gpu::HeadlessGpu> gpu = gpu::HeadlessGpu::create(first_error);
-  error = first_error;
-  return gpu ? &*gpu : nullptr;
-}
+const gpu::HeadlessGpu* shared_gpu(std::string& error) { return gpu::shared_headless_gpu(error); }
 
 Rgba Image::at(int x, int y) const {
   const std::size_t i = (std::size_t(y) * width + std::size_t(x)) * 4;

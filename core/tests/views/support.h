@@ -21,12 +21,7 @@
 
 namespace app::views_testing {
 
-inline const gpu::HeadlessGpu* shared_gpu(std::string& error) {
-  static std::string first_error;
-  static const std::optional<gpu::HeadlessGpu> gpu = gpu::HeadlessGpu::create(first_error);
-  error = first_error;
-  return gpu ? &*gpu : nullptr;
-}
+inline const gpu::HeadlessGpu* shared_gpu(std::string& error) { return gpu::shared_headless_gpu(error); }
 
 // Buttons in the GUI's codes.
 inline constexpr std::uint8_t PRIMARY = 0;
