@@ -397,6 +397,7 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
   size_t end = frame_batch_end(events, in.down_, in.keys_down_);
   for (size_t i = end; i < events.size(); ++i) m.carried.push_back(std::move(events[i]));
   events.resize(end);
+  in.applied_event_count_ += end;
   // Whatever a frame's input changed (a theme, a language, an enabled button)
   // shows fully only in the frame after it, so input always earns one more.
   const bool had_input = !events.empty();

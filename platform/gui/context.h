@@ -7,6 +7,7 @@
 // texture changes, the cursor and the repaint delay.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -265,6 +266,12 @@ class InputState {
   bool focused() const { return focused_; }
   // The events applied in this frame, in order (consumed keys removed).
   const std::vector<Event>& events() const { return events_; }
+  // How many input events this context has applied, counted over all its runs
+  // up to and including this one. A run may hold some of its events back for
+  // the next run (a second change of one button or navigation key in a batch);
+  // a caller that keeps its own records per event (pointer samples) compares
+  // this count with its own running count to keep the records of held events.
+  std::uint64_t applied_event_count() const { return applied_event_count_; }
   Modifiers modifiers() const { return modifiers_; }
 
   // Pointer: latest position (absent after pointer gone), the position of the
@@ -296,6 +303,7 @@ class InputState {
   float pixels_per_point_ = 1;
   bool focused_ = true;
   std::vector<Event> events_;
+  std::uint64_t applied_event_count_ = 0;
   Modifiers modifiers_;
   std::optional<Vec2> latest_pos_;
   std::optional<Vec2> last_known_pos_;

@@ -69,6 +69,38 @@ TEST(Clicks, PressAndReleaseInOneFrameStillClick) {
   EXPECT_EQ(ui.clicks, 3);
 }
 
+TEST(Input, AppliedEventCountStopsWhereABatchIsHeldBack) {
+  // Two clicks in one batch are spread over runs; the count says exactly how
+  // far each run got.
+  Harness h;
+  ButtonUi ui;
+  std::uint64_t applied = 99;
+  auto counting = [&](Context& ctx) {
+    applied = ctx.input().applied_event_count();
+    ui(ctx);
+  };
+  h.frame({}, counting);
+  EXPECT_EQ(applied, 0u);
+  const Vec2 a{10, 8}, b{12, 8};
+  h.frame({event::PointerMoved{a}}, counting);
+  EXPECT_EQ(applied, 1u);
+  h.frame({event::PointerMoved{a}, button_event(a, true), event::PointerMoved{a}, button_event(a, false),
+           event::PointerMoved{b}, button_event(b, true), event::PointerMoved{b}, button_event(b, false)},
+          counting);
+  // A button changes at most once per run: press, release, press, release.
+  EXPECT_EQ(applied, 4u) << "the release and what follows it wait";
+  h.frame({event::PointerMoved{b}}, counting);
+  EXPECT_EQ(applied, 6u) << "held events come first; the second press waits again";
+  EXPECT_EQ(ui.clicks, 1);
+  h.frame({}, counting);
+  EXPECT_EQ(applied, 8u);
+  h.frame({}, counting);
+  EXPECT_EQ(applied, 10u) << "the new move comes last";
+  EXPECT_EQ(ui.clicks, 2);
+  h.frame({}, counting);
+  EXPECT_EQ(applied, 10u);
+}
+
 TEST(Clicks, ElsewhereGivesDefaultCursorAndNoClick) {
   Harness h;
   ButtonUi ui;
