@@ -37,8 +37,13 @@ Layer& layer() {
   return *l;
 }
 
-// The open log when this thread opened it, else nothing; the caller holds the mutex.
-GpuCalls* log_here(Layer& l) { return l.log != nullptr && l.log_thread == std::this_thread::get_id() ? l.log : nullptr; }
+// Adds to the open log under the lock, when this thread opened it.
+template <typename Add>
+void record(const Add& add) {
+  Layer& l = layer();
+  std::lock_guard lock(l.mutex);
+  if (l.log != nullptr && l.log_thread == std::this_thread::get_id()) add(*l.log, l);
+}
 
 std::string label_of(WGPUStringView v) { return gpu::to_string(v); }
 
@@ -81,27 +86,23 @@ using app::app_testing::GpuCall;
 using app::app_testing::GpuCalls;
 using app::app_testing::layer;
 using app::app_testing::Layer;
-using app::app_testing::log_here;
+using app::app_testing::record;
 
 extern "C" {
 
 WGPUCommandEncoder __wrap_wgpuDeviceCreateCommandEncoder(WGPUDevice device, WGPUCommandEncoderDescriptor const* d) {
   WGPUCommandEncoder encoder = __real_wgpuDeviceCreateCommandEncoder(device, d);
-  Layer& l = layer();
-  std::lock_guard lock(l.mutex);
-  if (GpuCalls* log = log_here(l)) {
-    log->order.push_back(GpuCall::CreateCommandEncoder);
-    log->encoders.push_back(encoder);
-  }
+  record([&](GpuCalls& log, Layer&) {
+    log.order.push_back(GpuCall::CreateCommandEncoder);
+    log.encoders.push_back(encoder);
+  });
   return encoder;
 }
 
 WGPURenderPassEncoder __wrap_wgpuCommandEncoderBeginRenderPass(WGPUCommandEncoder encoder,
                                                                WGPURenderPassDescriptor const* d) {
   WGPURenderPassEncoder pass = __real_wgpuCommandEncoderBeginRenderPass(encoder, d);
-  Layer& l = layer();
-  std::lock_guard lock(l.mutex);
-  if (GpuCalls* log = log_here(l)) {
+  record([&](GpuCalls& log, Layer&) {
     app::app_testing::RenderPassCall call;
     call.encoder = encoder;
     call.pass = pass;
@@ -117,91 +118,76 @@ WGPURenderPassEncoder __wrap_wgpuCommandEncoderBeginRenderPass(WGPUCommandEncode
     }
     call.occlusion_queries = d->occlusionQuerySet != nullptr;
     call.timestamp_writes = d->timestampWrites != nullptr;
-    log->order.push_back(GpuCall::BeginRenderPass);
-    log->passes.push_back(std::move(call));
-  }
+    log.order.push_back(GpuCall::BeginRenderPass);
+    log.passes.push_back(std::move(call));
+  });
   return pass;
 }
 
 void __wrap_wgpuRenderPassEncoderEnd(WGPURenderPassEncoder pass) {
   __real_wgpuRenderPassEncoderEnd(pass);
-  Layer& l = layer();
-  std::lock_guard lock(l.mutex);
-  if (GpuCalls* log = log_here(l)) log->order.push_back(GpuCall::EndRenderPass);
+  record([](GpuCalls& log, Layer&) { log.order.push_back(GpuCall::EndRenderPass); });
 }
 
 WGPUCommandBuffer __wrap_wgpuCommandEncoderFinish(WGPUCommandEncoder encoder, WGPUCommandBufferDescriptor const* d) {
   WGPUCommandBuffer commands = __real_wgpuCommandEncoderFinish(encoder, d);
-  Layer& l = layer();
-  std::lock_guard lock(l.mutex);
-  if (GpuCalls* log = log_here(l)) {
-    log->order.push_back(GpuCall::FinishEncoder);
-    log->finishes.push_back({encoder, commands});
-  }
+  record([&](GpuCalls& log, Layer&) {
+    log.order.push_back(GpuCall::FinishEncoder);
+    log.finishes.push_back({encoder, commands});
+  });
   return commands;
 }
 
 void __wrap_wgpuQueueSubmit(WGPUQueue queue, size_t count, WGPUCommandBuffer const* commands) {
-  {
-    Layer& l = layer();
-    std::lock_guard lock(l.mutex);
-    if (GpuCalls* log = log_here(l)) {
-      log->order.push_back(GpuCall::Submit);
-      log->submissions.emplace_back(commands, commands + count);
-    }
-  }
+  record([&](GpuCalls& log, Layer&) {
+    log.order.push_back(GpuCall::Submit);
+    log.submissions.emplace_back(commands, commands + count);
+  });
   __real_wgpuQueueSubmit(queue, count, commands);
 }
 
 void __wrap_wgpuQueueWriteBuffer(WGPUQueue queue, WGPUBuffer buffer, uint64_t offset, void const* data, size_t size) {
-  {
-    Layer& l = layer();
-    std::lock_guard lock(l.mutex);
-    if (GpuCalls* log = log_here(l)) {
-      log->order.push_back(GpuCall::WriteBuffer);
-      const auto it = l.buffer_labels.find(buffer);
-      const auto* bytes = static_cast<const std::uint8_t*>(data);
-      log->buffer_writes.push_back(
-          {buffer, it == l.buffer_labels.end() ? std::string() : it->second, offset, {bytes, bytes + size}});
-    }
-  }
+  record([&](GpuCalls& log, Layer& l) {
+    log.order.push_back(GpuCall::WriteBuffer);
+    const auto it = l.buffer_labels.find(buffer);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    log.buffer_writes.push_back(
+        {buffer, it == l.buffer_labels.end() ? std::string() : it->second, offset, {bytes, bytes + size}});
+  });
   __real_wgpuQueueWriteBuffer(queue, buffer, offset, data, size);
 }
 
 void __wrap_wgpuQueueWriteTexture(WGPUQueue queue, WGPUTexelCopyTextureInfo const* destination, void const* data,
                                   size_t size, WGPUTexelCopyBufferLayout const* layout, WGPUExtent3D const* extent) {
-  {
-    Layer& l = layer();
-    std::lock_guard lock(l.mutex);
-    if (GpuCalls* log = log_here(l)) {
-      log->order.push_back(GpuCall::WriteTexture);
-      ++log->texture_writes;
-    }
-  }
+  record([](GpuCalls& log, Layer&) {
+    log.order.push_back(GpuCall::WriteTexture);
+    ++log.texture_writes;
+  });
   __real_wgpuQueueWriteTexture(queue, destination, data, size, layout, extent);
 }
 
 WGPUBuffer __wrap_wgpuDeviceCreateBuffer(WGPUDevice device, WGPUBufferDescriptor const* d) {
   WGPUBuffer buffer = __real_wgpuDeviceCreateBuffer(device, d);
-  Layer& l = layer();
-  std::lock_guard lock(l.mutex);
-  // A released buffer's handle may come back for a new one: the newest label wins.
-  l.buffer_labels[buffer] = app::app_testing::label_of(d->label);
-  if (GpuCalls* log = log_here(l)) {
-    log->order.push_back(GpuCall::CreateBuffer);
-    log->created_buffers.push_back(l.buffer_labels[buffer]);
+  const std::string label = app::app_testing::label_of(d->label);
+  {
+    Layer& l = layer();
+    std::lock_guard lock(l.mutex);
+    // A released buffer's handle may come back for a new one: the newest label wins.
+    l.buffer_labels[buffer] = label;
   }
+  record([&](GpuCalls& log, Layer&) {
+    log.order.push_back(GpuCall::CreateBuffer);
+    log.created_buffers.push_back(label);
+  });
   return buffer;
 }
 
 WGPUTexture __wrap_wgpuDeviceCreateTexture(WGPUDevice device, WGPUTextureDescriptor const* d) {
   WGPUTexture texture = __real_wgpuDeviceCreateTexture(device, d);
-  Layer& l = layer();
-  std::lock_guard lock(l.mutex);
-  if (GpuCalls* log = log_here(l)) {
-    log->order.push_back(GpuCall::CreateTexture);
-    log->created_textures.push_back(app::app_testing::label_of(d->label));
-  }
+  record([&](GpuCalls& log, Layer&) {
+    log.order.push_back(GpuCall::CreateTexture);
+    log.created_textures.push_back(app::app_testing::label_of(d->label));
+  });
   return texture;
 }
 
