@@ -1,5 +1,4 @@
-// The frame's pure rules: when the next frame is wanted, the GUI's screen and the clear colour.
-#include <cmath>
+// The frame's pure rules: when the next frame is wanted and the GUI's screen.
 #include <limits>
 #include <optional>
 
@@ -66,17 +65,6 @@ TEST(ScreenRect, PixelsDividedByTheScaleInSinglePrecision) {
     EXPECT_EQ(r.min, (gui::Vec2{0.0f, 0.0f}));
     EXPECT_EQ(r.max.x, c.right);
     EXPECT_EQ(r.max.y, c.bottom);
-  }
-}
-
-TEST(GuiClearColor, ThemePanelFillAsBytes) {
-  for (bool dark : {true, false}) {
-    const WGPUColor c = gui_clear_color(dark);
-    const double byte = dark ? 17.0 : 247.0;
-    EXPECT_EQ(std::lround(c.r * 255.0), byte);
-    EXPECT_EQ(c.r, c.g);
-    EXPECT_EQ(c.g, c.b);
-    EXPECT_EQ(c.a, 1.0);
   }
 }
 

@@ -38,7 +38,7 @@ struct Image {
 // One context with the program's fonts and style, its renderer, and a clock.
 class Harness {
  public:
-  Harness(gpu::HeadlessGpu& gpu, bool dark)
+  Harness(const gpu::HeadlessGpu& gpu, bool dark)
       : gpu_(gpu), ctx_(gui::Context::create()), renderer_(gpu.device, WGPUTextureFormat_RGBA8Unorm) {
     ctx_->set_fonts(app::build_font_definitions());
     app::apply_style(ctx_, dark);
@@ -97,7 +97,7 @@ class Harness {
   }
 
  private:
-  gpu::HeadlessGpu& gpu_;
+  const gpu::HeadlessGpu& gpu_;
   gui::ContextHandle ctx_;
   gui::Renderer renderer_;
   double time_ = 0;
@@ -105,28 +105,21 @@ class Harness {
 
 class GuiFrame : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    gpu_ = gpu::HeadlessGpu::create(error);
-    error_ = error;
-  }
-  static void TearDownTestSuite() { gpu_.reset(); }
   void SetUp() override {
-    ASSERT_TRUE(gpu_.has_value()) << "no real GPU adapter: " << error_;
+    std::string error;
+    gpu_ = gpu::shared_headless_gpu(error);
+    ASSERT_NE(gpu_, nullptr) << "no real GPU adapter: " << error;
     errors_before_ = gpu::error_count();
   }
   void TearDown() override {
-    if (gpu_) {
+    if (gpu_ != nullptr) {
       EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
     }
   }
 
-  static std::optional<gpu::HeadlessGpu> gpu_;
-  static std::string error_;
+  const gpu::HeadlessGpu* gpu_ = nullptr;
   uint64_t errors_before_ = 0;
 };
-std::optional<gpu::HeadlessGpu> GuiFrame::gpu_;
-std::string GuiFrame::error_;
 
 // The frame under test: a docked tools panel with a heading in each language and a
 // text button that shows the pointing hand, as the program's panels do.
