@@ -14,6 +14,7 @@ namespace {
 
 std::atomic<uint64_t> g_errors{0};
 std::atomic<uint64_t> g_losses{0};
+std::atomic<int> g_fatal_scopes{0};
 
 const char* error_type_name(WGPUErrorType type) {
     switch (type) {
@@ -41,6 +42,10 @@ const char* backend_name(WGPUBackendType backend) {
 void on_uncaptured_error(WGPUDevice const*, WGPUErrorType type, WGPUStringView message, void*, void*) {
     g_errors.fetch_add(1, std::memory_order_relaxed);
     spdlog::error("GPU {} error: {}", error_type_name(type), to_string(message));
+    if (g_fatal_scopes.load() > 0) {
+        spdlog::default_logger()->flush();
+        std::abort();
+    }
 }
 
 void on_device_lost(WGPUDevice const*, WGPUDeviceLostReason reason, WGPUStringView message, void*, void*) {
@@ -239,6 +244,9 @@ WGPULimits device_limits(const Device& device) {
 
 uint64_t error_count() { return g_errors.load(std::memory_order_relaxed); }
 uint64_t device_loss_count() { return g_losses.load(std::memory_order_relaxed); }
+
+FatalErrorScope::FatalErrorScope() { g_fatal_scopes.fetch_add(1); }
+FatalErrorScope::~FatalErrorScope() { g_fatal_scopes.fetch_sub(1); }
 
 Surface create_surface(const Instance& instance, const WindowHandle& window, std::string& error) {
     WGPUSurfaceSourceXlibWindow xlib{};
