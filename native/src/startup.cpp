@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace host {
 
 namespace {
+
+bool is_set(const char* value) { return value != nullptr && *value != '\0'; }
 
 spdlog::color_mode color_mode_from(const char* style) {
     if (style != nullptr && std::strcmp(style, "always") == 0) return spdlog::color_mode::always;
@@ -41,6 +44,35 @@ void log_startup_failure(const std::string& message) {
 void show_fatal_error(const std::string& message) {
     if (message.find('\0') != std::string::npos) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, PROGRAM_NAME, message.c_str(), nullptr);
+}
+
+VideoDriverChoice choose_video_drivers(const char* sdl_videodriver, const char* display, const char* wayland_display,
+                                       std::span<const std::string> sdl_drivers) {
+    VideoDriverChoice choice;
+    if (is_set(sdl_videodriver)) return choice;
+    if (!is_set(display) && !is_set(wayland_display)) {
+        choice.error = "no X11 or Wayland display: DISPLAY and WAYLAND_DISPLAY are unset";
+        return choice;
+    }
+    std::string hint;
+    for (const std::string& driver : sdl_drivers) {
+        if ((driver == "x11" && is_set(display)) || (driver == "wayland" && is_set(wayland_display))) {
+            hint += (hint.empty() ? "" : ",") + driver;
+        }
+    }
+    if (hint.empty()) {
+        choice.error = "no X11 or Wayland display: this SDL has no video driver for the display named";
+    } else {
+        choice.hint = std::move(hint);
+    }
+    return choice;
+}
+
+VideoDriverChoice choose_video_drivers() {
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) drivers.emplace_back(SDL_GetVideoDriver(i));
+    return choose_video_drivers(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                drivers);
 }
 
 SDL_Window* create_main_window() {
