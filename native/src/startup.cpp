@@ -1,11 +1,14 @@
 #include "native/src/startup.h"
 
+#include "native/src/display_scale.h"
+
 #include <SDL.h>
 #include <spdlog/cfg/helpers.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -77,10 +80,12 @@ VideoDriverChoice choose_video_drivers() {
 
 SDL_Window* create_main_window() {
     // SDL2 spells high pixel density "allow high DPI"; SDL3 would take these six values as a
-    // property set.
+    // property set. The size is in points: on X11 window units are pixels, so it is scaled there.
     const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-    return SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
-                            flags);
+    const float scale = window_units_per_point();
+    const int width = static_cast<int>(std::lround(WINDOW_WIDTH * scale));
+    const int height = static_cast<int>(std::lround(WINDOW_HEIGHT * scale));
+    return SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
 }
 
 app::Language language_from_code(std::string_view code) {

@@ -16,7 +16,7 @@ struct SDL_Locale;
 namespace host {
 
 inline constexpr const char* PROGRAM_NAME = "maquettery";
-inline constexpr int WINDOW_WIDTH = 1440;  // window units
+inline constexpr int WINDOW_WIDTH = 1440;  // GUI points
 inline constexpr int WINDOW_HEIGHT = 900;
 
 // The console logger on standard error becomes the process's default logger, named after the
@@ -47,7 +47,8 @@ VideoDriverChoice choose_video_drivers(const char* sdl_videodriver, const char* 
 // The same from the environment and the SDL in use.
 VideoDriverChoice choose_video_drivers();
 
-// The main window: "maquettery", WINDOW_WIDTH x WINDOW_HEIGHT, centred, resizable, at the
+// The main window: "maquettery", WINDOW_WIDTH x WINDOW_HEIGHT points (on X11, whose window units
+// are pixels, that many units times the display scale), centred, resizable, at the
 // display's full pixel density, shown at once. Null on failure, with SDL's error set.
 SDL_Window* create_main_window();
 

@@ -1,4 +1,5 @@
 // Start-up pieces without a window: the start-up language, "--debug" and the logger's filter.
+#include "native/src/display_scale.h"
 #include "native/src/startup.h"
 
 #include <SDL.h>
@@ -110,6 +111,29 @@ TEST(VideoDrivers, OnlyTheDisplaysTheEnvironmentNamesUnlessSdlVideoDriverAsks) {
                                  (c.display ? c.display : "-") + " / " + (c.wayland ? c.wayland : "-");
         EXPECT_EQ(choice.hint, c.hint) << name;
         EXPECT_EQ(choice.error, c.error) << name;
+    }
+}
+
+TEST(DisplayScale, XftDpiOver96FromTheResourceManagerString) {
+    struct Case {
+        const char* resources;
+        float scale;
+    };
+    const std::vector<Case> cases = {
+        {"Xft.dpi:\t192\n", 2.0f},
+        {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5f},
+        {"Xft.dpi: 96", 1.0f},
+        {"Xft.dpi: 120.0\n", 1.25f},
+        {"*dpi: 192\n", 2.0f},  // looked up as Xlib does, wildcards included
+        {"Xft.antialias: 1\n", 1.0f},
+        {"Xft.dpi: 0\n", 1.0f},
+        {"Xft.dpi: -192\n", 1.0f},
+        {"Xft.dpi: many\n", 1.0f},
+        {"", 1.0f},
+        {nullptr, 1.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host::scale_from_resources(c.resources), c.scale) << (c.resources ? c.resources : "(none)");
     }
 }
 
