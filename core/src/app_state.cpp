@@ -38,8 +38,14 @@ std::array<ViewTarget, 2> create_view_targets(const gpu::Device& device, gui::Re
 // Members are built in declaration order: context with fonts and style, renderer, view targets
 // (registered with that renderer), clay pipeline, sculpt state, then the buffers from its mesh.
 // The pipeline depends on nothing before it, so building it ahead of the sphere changes nothing.
+// Set-up has no failure result: a GPU error while it creates its objects is a broken invariant.
+// The scope is a temporary of the delegation, so it lasts until the last member is built.
 AppState::AppState(const gpu::Device& device_, const gpu::Queue& queue_, WGPUTextureFormat surface_format,
                    Language language_)
+    : AppState(gpu::FatalErrorScope(), device_, queue_, surface_format, language_) {}
+
+AppState::AppState(const gpu::FatalErrorScope&, const gpu::Device& device_, const gpu::Queue& queue_,
+                   WGPUTextureFormat surface_format, Language language_)
     : device(device_),
       queue(queue_),
       gui(create_gui()),

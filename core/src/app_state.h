@@ -63,6 +63,11 @@ struct AppState {
   // One frame drawn into `target` (the surface texture's view) of size width x height pixels.
   FrameOutput render_frame(double time, const gpu::TextureView& target, std::uint32_t width, std::uint32_t height,
                            float pixels_per_point);
+
+ private:
+  // The public constructor's work, done while a GPU error ends the process.
+  AppState(const gpu::FatalErrorScope& scope, const gpu::Device& device, const gpu::Queue& queue,
+           WGPUTextureFormat surface_format, Language language);
 };
 
 }  // namespace app

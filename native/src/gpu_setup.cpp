@@ -112,7 +112,10 @@ std::optional<GpuContext> bring_up_gpu(SDL_Window* window, std::string& error) {
     gpu::Surface surface = gpu::create_surface(gpu.instance, *handle, error);
     if (!surface) return std::nullopt;
 
-    // 3. An adapter that can present to it.
+    // 3. An adapter that can present to it. We would take a discrete GPU, then an integrated one,
+    // another kind, a virtual one and a CPU adapter last, but the library's C interface offers no
+    // enumeration of adapters, only this one request, and its own ranking puts a CPU adapter
+    // ahead of other and virtual ones; so that order cannot be applied exactly.
     WGPURequestAdapterOptions options{};
     options.powerPreference = WGPUPowerPreference_HighPerformance;
     options.forceFallbackAdapter = 0;

@@ -143,6 +143,9 @@ std::optional<std::string> run(std::span<const char* const> args, const RunHooks
     if (SDL_Init(0) != 0) return std::string(SDL_GetError());
     core.up = true;
 
+    const VideoDriverChoice drivers = choose_video_drivers();
+    if (drivers.error) return *drivers.error;
+    if (drivers.hint) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.hint->c_str());
     SdlSubsystem video;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string(SDL_GetError());
     video.flags = SDL_INIT_VIDEO;

@@ -1,6 +1,9 @@
 #include "native/src/sdl_events.h"
 
+#include "native/src/display_scale.h"
+
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cmath>
 
@@ -82,6 +85,15 @@ float window_pixel_density(SDL_Window* window) {
     return ratio_or_one(pixels_w, units_w);
 }
 
-float window_display_scale(SDL_Window* window) { return window_pixel_density(window); }
+float window_display_scale(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        return x11_display_scale(info.info.x11.display);
+    }
+#endif
+    return window_pixel_density(window);
+}
 
 }  // namespace host

@@ -101,10 +101,10 @@ SdlEvent from_sdl2_event(const SDL_Event& event);
 void release_sdl2_event(SDL_Event& event);
 
 // SDL3's window metrics, derived from SDL2. The pixel density is the size in pixels over the size
-// in window units. SDL2 knows no per-window display scale; we take the pixel density for it: on a
-// system that scales windows itself (Wayland, macOS) that is the display's scale, and where SDL2
-// does no scaling (X11, Windows without DPI awareness) both are 1. Positions then pass unchanged
-// and the GUI draws at the window's own pixel density. Both read 1 when SDL cannot say.
+// in window units. SDL2 knows no display scale: on X11, where window units are pixels (density 1),
+// it is the desktop's Xft.dpi over 96, or 1 where that is not set; elsewhere we take the pixel
+// density, which on a system that scales windows itself (Wayland) is the display's scale. Both
+// read 1 when SDL cannot say.
 float window_pixel_density(SDL_Window* window);
 float window_display_scale(SDL_Window* window);
 

@@ -1,17 +1,23 @@
 #include "native/src/startup.h"
 
+#include "native/src/display_scale.h"
+
 #include <SDL.h>
 #include <spdlog/cfg/helpers.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace host {
 
 namespace {
+
+bool is_set(const char* value) { return value != nullptr && *value != '\0'; }
 
 spdlog::color_mode color_mode_from(const char* style) {
     if (style != nullptr && std::strcmp(style, "always") == 0) return spdlog::color_mode::always;
@@ -43,12 +49,43 @@ void show_fatal_error(const std::string& message) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, PROGRAM_NAME, message.c_str(), nullptr);
 }
 
+VideoDriverChoice choose_video_drivers(const char* sdl_videodriver, const char* display, const char* wayland_display,
+                                       std::span<const std::string> sdl_drivers) {
+    VideoDriverChoice choice;
+    if (is_set(sdl_videodriver)) return choice;
+    if (!is_set(display) && !is_set(wayland_display)) {
+        choice.error = "no X11 or Wayland display: DISPLAY and WAYLAND_DISPLAY are unset";
+        return choice;
+    }
+    std::string hint;
+    for (const std::string& driver : sdl_drivers) {
+        if ((driver == "x11" && is_set(display)) || (driver == "wayland" && is_set(wayland_display))) {
+            hint += (hint.empty() ? "" : ",") + driver;
+        }
+    }
+    if (hint.empty()) {
+        choice.error = "no X11 or Wayland display: this SDL has no video driver for the display named";
+    } else {
+        choice.hint = std::move(hint);
+    }
+    return choice;
+}
+
+VideoDriverChoice choose_video_drivers() {
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) drivers.emplace_back(SDL_GetVideoDriver(i));
+    return choose_video_drivers(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                drivers);
+}
+
 SDL_Window* create_main_window() {
     // SDL2 spells high pixel density "allow high DPI"; SDL3 would take these six values as a
-    // property set.
+    // property set. The size is in points: on X11 window units are pixels, so it is scaled there.
     const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-    return SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
-                            flags);
+    const float scale = window_units_per_point();
+    const int width = static_cast<int>(std::lround(WINDOW_WIDTH * scale));
+    const int height = static_cast<int>(std::lround(WINDOW_HEIGHT * scale));
+    return SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
 }
 
 app::Language language_from_code(std::string_view code) {

@@ -5,6 +5,7 @@
 #include "core/src/text.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ struct SDL_Locale;
 namespace host {
 
 inline constexpr const char* PROGRAM_NAME = "maquettery";
-inline constexpr int WINDOW_WIDTH = 1440;  // window units
+inline constexpr int WINDOW_WIDTH = 1440;  // GUI points
 inline constexpr int WINDOW_HEIGHT = 900;
 
 // The console logger on standard error becomes the process's default logger, named after the
@@ -31,7 +32,23 @@ void log_startup_failure(const std::string& message);
 // SDL cannot show it; a message holding a NUL cannot be handed over and shows nothing.
 void show_fatal_error(const std::string& message);
 
-// The main window: "maquettery", WINDOW_WIDTH x WINDOW_HEIGHT, centred, resizable, at the
+// Which SDL video drivers start-up lets SDL try. SDL2, finding no display, quietly falls back to
+// its offscreen driver, and start-up would then fail only at the surface.
+struct VideoDriverChoice {
+    std::optional<std::string> hint;   // for SDL_HINT_VIDEODRIVER; none: SDL_VIDEODRIVER is used as asked
+    std::optional<std::string> error;  // no display to open: the start-up message
+};
+
+// From the values of SDL_VIDEODRIVER, DISPLAY and WAYLAND_DISPLAY (null or empty: unset) and SDL's
+// driver names in its own order: "x11" when DISPLAY is set, "wayland" when WAYLAND_DISPLAY is.
+VideoDriverChoice choose_video_drivers(const char* sdl_videodriver, const char* display, const char* wayland_display,
+                                       std::span<const std::string> sdl_drivers);
+
+// The same from the environment and the SDL in use.
+VideoDriverChoice choose_video_drivers();
+
+// The main window: "maquettery", WINDOW_WIDTH x WINDOW_HEIGHT points (on X11, whose window units
+// are pixels, that many units times the display scale), centred, resizable, at the
 // display's full pixel density, shown at once. Null on failure, with SDL's error set.
 SDL_Window* create_main_window();
 

@@ -41,8 +41,8 @@ TEST_F(Desktop, MainWindowTitleSizeAndFlags) {
     SDL_DestroyWindow(window);
 }
 
-// X11 through SDL2 does no scaling of its own: density and scale are both 1, and window
-// coordinates are GUI points.
+// X11 through SDL2 does no scaling of its own (density 1), and with no Xft.dpi published the
+// display scale is 1 too: window coordinates are GUI points.
 TEST_F(Desktop, MetricsAndPositionsOnX11) {
     SDL_Window* window = host::create_main_window();
     ASSERT_NE(window, nullptr) << SDL_GetError();

@@ -1,4 +1,5 @@
 // Start-up pieces without a window: the start-up language, "--debug" and the logger's filter.
+#include "native/src/display_scale.h"
 #include "native/src/startup.h"
 
 #include <SDL.h>
@@ -6,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,61 @@ TEST(DebugFlag, ExactlyDashDashDebugAnywhere) {
 }
 
 // What the installed logger writes for a start-up failure and an info line, by filter and style.
+TEST(VideoDrivers, OnlyTheDisplaysTheEnvironmentNamesUnlessSdlVideoDriverAsks) {
+    const std::vector<std::string> sdl = {"x11", "wayland", "KMSDRM", "offscreen", "dummy"};
+    const std::vector<std::string> x11_only = {"x11", "offscreen"};
+    const std::string none = "no X11 or Wayland display: DISPLAY and WAYLAND_DISPLAY are unset";
+    struct Case {
+        const char* videodriver;
+        const char* display;
+        const char* wayland;
+        const std::vector<std::string>& drivers;
+        std::optional<std::string> hint;
+        std::optional<std::string> error;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, nullptr, nullptr, sdl, std::nullopt, none},
+        {"", "", "", sdl, std::nullopt, none},
+        {nullptr, ":0", nullptr, sdl, "x11", std::nullopt},
+        {nullptr, nullptr, "wayland-0", sdl, "wayland", std::nullopt},
+        {nullptr, ":0", "wayland-0", sdl, "x11,wayland", std::nullopt},  // SDL's own order
+        {"offscreen", nullptr, nullptr, sdl, std::nullopt, std::nullopt},
+        {"wayland", ":0", nullptr, sdl, std::nullopt, std::nullopt},
+        {nullptr, nullptr, "wayland-0", x11_only, std::nullopt,
+         "no X11 or Wayland display: this SDL has no video driver for the display named"},
+    };
+    for (const Case& c : cases) {
+        const host::VideoDriverChoice choice = host::choose_video_drivers(c.videodriver, c.display, c.wayland, c.drivers);
+        const std::string name = std::string(c.videodriver ? c.videodriver : "-") + " / " +
+                                 (c.display ? c.display : "-") + " / " + (c.wayland ? c.wayland : "-");
+        EXPECT_EQ(choice.hint, c.hint) << name;
+        EXPECT_EQ(choice.error, c.error) << name;
+    }
+}
+
+TEST(DisplayScale, XftDpiOver96FromTheResourceManagerString) {
+    struct Case {
+        const char* resources;
+        float scale;
+    };
+    const std::vector<Case> cases = {
+        {"Xft.dpi:\t192\n", 2.0f},
+        {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5f},
+        {"Xft.dpi: 96", 1.0f},
+        {"Xft.dpi: 120.0\n", 1.25f},
+        {"*dpi: 192\n", 2.0f},  // looked up as Xlib does, wildcards included
+        {"Xft.antialias: 1\n", 1.0f},
+        {"Xft.dpi: 0\n", 1.0f},
+        {"Xft.dpi: -192\n", 1.0f},
+        {"Xft.dpi: many\n", 1.0f},
+        {"", 1.0f},
+        {nullptr, 1.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host::scale_from_resources(c.resources), c.scale) << (c.resources ? c.resources : "(none)");
+    }
+}
+
 TEST(Logger, FilterAndStyleFromTheEnvironment) {
     struct Case {
         const char* filter;  // null: unset

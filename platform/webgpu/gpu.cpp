@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace gpu {
 
@@ -13,6 +14,7 @@ namespace {
 
 std::atomic<uint64_t> g_errors{0};
 std::atomic<uint64_t> g_losses{0};
+std::atomic<int> g_fatal_scopes{0};
 
 const char* error_type_name(WGPUErrorType type) {
     switch (type) {
@@ -40,6 +42,10 @@ const char* backend_name(WGPUBackendType backend) {
 void on_uncaptured_error(WGPUDevice const*, WGPUErrorType type, WGPUStringView message, void*, void*) {
     g_errors.fetch_add(1, std::memory_order_relaxed);
     spdlog::error("GPU {} error: {}", error_type_name(type), to_string(message));
+    if (g_fatal_scopes.load() > 0) {
+        spdlog::default_logger()->flush();
+        std::abort();
+    }
 }
 
 void on_device_lost(WGPUDevice const*, WGPUDeviceLostReason reason, WGPUStringView message, void*, void*) {
@@ -49,17 +55,34 @@ void on_device_lost(WGPUDevice const*, WGPUDeviceLostReason reason, WGPUStringVi
     spdlog::error("GPU device lost: {}", to_string(message));
 }
 
-struct AdapterRequest {
-    WGPURequestAdapterStatus status = WGPURequestAdapterStatus_Error;
-    WGPUAdapter adapter = nullptr;
+// What a request's callback hands back. It lives on the heap, shared by the caller and the
+// pending callback: when the wait fails the caller returns at once, while the library still
+// calls back later (at the latest with a cancellation when the instance goes). A handle nobody
+// took is released with the last share.
+template <typename Result, typename Status>
+struct RequestAnswer {
+    Status status{};
+    Result result;
     std::string message;
 };
 
-struct DeviceRequest {
-    WGPURequestDeviceStatus status = WGPURequestDeviceStatus_Error;
-    WGPUDevice device = nullptr;
-    std::string message;
-};
+template <typename Result, typename Status>
+using SharedAnswer = std::shared_ptr<RequestAnswer<Result, Status>>;
+
+// The callback's userdata: one share of the answer, given back by the callback.
+template <typename Result, typename Status>
+void* answer_share(const SharedAnswer<Result, Status>& answer) {
+    return new SharedAnswer<Result, Status>(answer);
+}
+
+template <typename Result, typename Status, typename Raw>
+void deliver_answer(Status status, Raw raw, WGPUStringView message, void* userdata, void*) {
+    const std::unique_ptr<SharedAnswer<Result, Status>> share(static_cast<SharedAnswer<Result, Status>*>(userdata));
+    RequestAnswer<Result, Status>& answer = **share;
+    answer.status = status;
+    answer.result = Result::adopt(raw);
+    answer.message = to_string(message);
+}
 
 }  // namespace
 
@@ -117,24 +140,18 @@ Adapter request_adapter(const Instance& instance, const WGPURequestAdapterOption
         error = "the GPU instance could not be created";
         return {};
     }
-    AdapterRequest request;
+    const auto answer = std::make_shared<RequestAnswer<Adapter, WGPURequestAdapterStatus>>();
     WGPURequestAdapterCallbackInfo callback{};
     callback.mode = WGPUCallbackMode_WaitAnyOnly;
-    callback.callback = [](WGPURequestAdapterStatus status, WGPUAdapter adapter, WGPUStringView message,
-                           void* userdata, void*) {
-        auto* r = static_cast<AdapterRequest*>(userdata);
-        r->status = status;
-        r->adapter = adapter;
-        r->message = to_string(message);
-    };
-    callback.userdata1 = &request;
+    callback.callback = deliver_answer<Adapter, WGPURequestAdapterStatus, WGPUAdapter>;
+    callback.userdata1 = answer_share(answer);
     if (!block_on(instance, wgpuInstanceRequestAdapter(instance.get(), &options, callback))) {
         error = "waiting for the GPU adapter failed";
         return {};
     }
-    Adapter adapter = Adapter::adopt(request.adapter);
-    if (request.status != WGPURequestAdapterStatus_Success || !adapter) {
-        error = request.message.empty() ? std::string("no GPU adapter is available") : request.message;
+    Adapter adapter = std::move(answer->result);
+    if (answer->status != WGPURequestAdapterStatus_Success || !adapter) {
+        error = answer->message.empty() ? std::string("no GPU adapter is available") : answer->message;
         return {};
     }
     const AdapterDescription found = describe(adapter);
@@ -165,24 +182,18 @@ Device request_device(const Instance& instance, const Adapter& adapter, std::str
     desc.deviceLostCallbackInfo.callback = on_device_lost;
     desc.uncapturedErrorCallbackInfo.callback = on_uncaptured_error;
 
-    DeviceRequest request;
+    const auto answer = std::make_shared<RequestAnswer<Device, WGPURequestDeviceStatus>>();
     WGPURequestDeviceCallbackInfo callback{};
     callback.mode = WGPUCallbackMode_WaitAnyOnly;
-    callback.callback = [](WGPURequestDeviceStatus status, WGPUDevice device, WGPUStringView message,
-                           void* userdata, void*) {
-        auto* r = static_cast<DeviceRequest*>(userdata);
-        r->status = status;
-        r->device = device;
-        r->message = to_string(message);
-    };
-    callback.userdata1 = &request;
+    callback.callback = deliver_answer<Device, WGPURequestDeviceStatus, WGPUDevice>;
+    callback.userdata1 = answer_share(answer);
     if (!block_on(instance, wgpuAdapterRequestDevice(adapter.get(), &desc, callback))) {
         error = "waiting for the GPU device failed";
         return {};
     }
-    Device device = Device::adopt(request.device);
-    if (request.status != WGPURequestDeviceStatus_Success || !device) {
-        error = request.message.empty() ? std::string("the GPU device could not be created") : request.message;
+    Device device = std::move(answer->result);
+    if (answer->status != WGPURequestDeviceStatus_Success || !device) {
+        error = answer->message.empty() ? std::string("the GPU device could not be created") : answer->message;
         return {};
     }
     return device;
@@ -233,6 +244,9 @@ WGPULimits device_limits(const Device& device) {
 
 uint64_t error_count() { return g_errors.load(std::memory_order_relaxed); }
 uint64_t device_loss_count() { return g_losses.load(std::memory_order_relaxed); }
+
+FatalErrorScope::FatalErrorScope() { g_fatal_scopes.fetch_add(1); }
+FatalErrorScope::~FatalErrorScope() { g_fatal_scopes.fetch_sub(1); }
 
 Surface create_surface(const Instance& instance, const WindowHandle& window, std::string& error) {
     WGPUSurfaceSourceXlibWindow xlib{};

@@ -137,6 +137,17 @@ WGPULimits device_limits(const Device& device);
 uint64_t error_count();
 uint64_t device_loss_count();
 
+// While one of these lives, an uncaptured GPU error is a broken invariant: its text is logged at
+// error level and the process ends at once. Set-up holds one while it creates its objects;
+// outside it errors are only logged and counted.
+class FatalErrorScope {
+public:
+    FatalErrorScope();
+    ~FatalErrorScope();
+    FatalErrorScope(const FatalErrorScope&) = delete;
+    FatalErrorScope& operator=(const FatalErrorScope&) = delete;
+};
+
 // --- surfaces ---
 
 // The native window a surface is made from.
