@@ -31,13 +31,13 @@ event::PointerButton button_event(Vec2 pos, bool pressed, PointerButton b = Poin
   return {pos, b, pressed, {}};
 }
 
-// A single button at the central area's top-left corner.
+// A single clickable 80 x 20 rectangle at the central area's top-left corner.
 struct ButtonUi {
   Response last;
   int clicks = 0;
   void operator()(Context& ctx) {
     ctx.central_panel(Frame::none(), [&](Region& r) {
-      last = r.button("press me");
+      last = r.allocate_exact_size({80, 20}, Sense::click_only());
       last.on_hover_cursor(r.ctx(), CursorIcon::PointingHand);
       if (last.clicked) ++clicks;
     });
