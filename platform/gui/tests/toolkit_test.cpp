@@ -204,6 +204,52 @@ TEST(Scroll, LinesSpreadOverFollowingFramesAsFortyPointsEach) {
   }
 }
 
+// A 3-line turn at several frame rates: the smoothed scroll is used up after
+// about the same wall time, 0.1 to 0.2 s from the frame that saw the turn,
+// and an idle gap before the turn does not hand it out at once.
+TEST(Scroll, AWheelTurnSettlesInTheSameWallTimeAtAnyFrameRate) {
+  struct Case {
+    double fps;
+    double idle_before;  // seconds without frames before the turn
+    int frames;          // frames that hand out scroll, the turn's own included
+  };
+  for (Case c : {Case{60, 0, 9}, Case{10, 0, 3}, Case{5, 0, 2}, Case{60, 10, 9}, Case{5, 10, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.fps << " fps, idle " << c.idle_before << " s");
+    ContextHandle ctx = Context::create();
+    auto none = [](Context&) {};
+    RawInput in;
+    in.screen_rect = {{0, 0}, {400, 300}};
+    const double dt = 1.0 / c.fps;
+    in.time = 1.0;
+    ctx->run(in, none);
+    in.time += c.idle_before + dt;
+    in.events = {event::MouseWheel{MouseWheelUnit::Line, {0, 3}, TouchPhase::Move, {}}};
+    const double turn_time = in.time;
+    FullOutput out = ctx->run(in, none);
+    float sum = ctx->input().smooth_scroll_delta().y;
+    EXPECT_GT(sum, 0.0f);
+    EXPECT_LT(sum, 120.0f * 0.2f) << "the turn's own frame hands out only a small part";
+    int frames = 1;
+    double last_time = turn_time;
+    for (int i = 0; i < 100 && out.repaint_delay == 0.0; ++i) {
+      in.events.clear();
+      in.time += dt;
+      out = ctx->run(in, none);
+      float step = ctx->input().smooth_scroll_delta().y;
+      if (step != 0) {
+        ++frames;
+        last_time = in.time;
+      }
+      sum += step;
+    }
+    EXPECT_FLOAT_EQ(sum, 120.0f);
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_GE(last_time - turn_time, 0.1 - 1e-9);
+    EXPECT_LE(last_time - turn_time, 0.2 + 1e-9);
+    EXPECT_TRUE(std::isinf(out.repaint_delay)) << "idle once the scroll is spent";
+  }
+}
+
 TEST(Keys, ConsumeKeyMatchesModifiersLogically) {
   struct Case {
     Modifiers pattern;
