@@ -130,6 +130,61 @@ TEST(Clicks, KeyboardActivationOfTheFocusedWidgetClicks) {
   EXPECT_EQ(ui.clicks, before + 1);
 }
 
+// Three focusable areas and a disabled one: Tab and Shift+Tab visit the
+// enabled ones in registration order and wrap; Space and Enter click the
+// focused one without a pointer position; focus is never hover.
+TEST(Focus, TabStepsInOrderAndActivationHasNoPointerPosition) {
+  Harness h;
+  Response r[3];
+  auto ui = [&](Context& ctx) {
+    ctx.central_panel(Frame::none(), [&](Region& reg) {
+      r[0] = reg.allocate_exact_size({80, 20}, Sense::click_only());
+      reg.disabled([&](Region& d) { d.allocate_exact_size({80, 20}, Sense::click_only()); });
+      r[1] = reg.allocate_exact_size({80, 20}, Sense::click_and_drag());
+      r[2] = reg.interact(Rect{{200, 100}, {300, 200}}, reg.id().with("area"), Sense::drag_only());
+    });
+  };
+  auto key = [](Key k, bool pressed, Modifiers m = {}) { return event::Key{k, std::nullopt, pressed, false, m}; };
+  auto focused = [&]() {
+    int f = -1;
+    for (int i = 0; i < 3; ++i)
+      if (r[i].has_focus) f = i;
+    return f;
+  };
+  h.frame({event::PointerMoved{{350, 280}}}, ui);
+  h.frame({}, ui);
+  EXPECT_EQ(focused(), -1);
+  for (int expected : {0, 1, 2, 0}) {
+    h.frame({key(Key::Tab, true), key(Key::Tab, false)}, ui);
+    EXPECT_EQ(focused(), expected);
+    for (const Response& each : r) EXPECT_FALSE(each.hovered) << "focus is not hover";
+  }
+  const Modifiers shift = Modifiers::shift_only();
+  for (int expected : {2, 1, 0, 2}) {
+    h.frame({key(Key::Tab, true, shift), key(Key::Tab, false, shift)}, ui);
+    EXPECT_EQ(focused(), expected);
+  }
+  h.frame({key(Key::Tab, true, Modifiers::ctrl_only())}, ui);
+  EXPECT_EQ(focused(), 2) << "Ctrl+Tab is not a focus step";
+  h.frame({key(Key::Tab, false)}, ui);
+  h.frame({key(Key::Tab, true), key(Key::Tab, false), key(Key::Tab, true), key(Key::Tab, false)}, ui);
+  EXPECT_EQ(focused(), 1) << "two steps in one frame";
+  for (Key k : {Key::Space, Key::Enter}) {
+    h.frame({key(k, true)}, ui);
+    EXPECT_TRUE(r[1].clicked);
+    EXPECT_FALSE(r[1].pressed);
+    EXPECT_FALSE(r[1].dragged);
+    EXPECT_FALSE(r[1].interact_pointer_pos.has_value()) << "a keyboard click has no place";
+    h.frame({key(k, false)}, ui);
+    EXPECT_FALSE(r[1].clicked);
+  }
+  // A press by the pointer takes the focus.
+  const Vec2 on0 = r[0].rect.center();
+  h.frame({event::PointerMoved{on0}, button_event(on0, true)}, ui);
+  h.frame({button_event(on0, false)}, ui);
+  EXPECT_EQ(focused(), 0);
+}
+
 TEST(Input, ModifiersHoldUntilChangedAndFocusLossClearsThem) {
   Harness h;
   auto none = [](Context&) {};
