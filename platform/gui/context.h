@@ -5,6 +5,12 @@
 // (central_panel). Every panel hands its content function a Region, which
 // lays widgets out one after another. The output carries the shapes, the
 // texture changes, the cursor and the repaint delay.
+//
+// Where it is implemented: context.cpp (the context, styles, fonts),
+// frame_run.cpp (Context::run and its output), frame_input.cpp (event
+// batches, InputState, wheel smoothing), docked_panels.cpp (panels and the
+// central area), region.cpp (layout, labels, child regions), painter.cpp
+// (Painter), interaction.cpp (Region::interact, keyboard focus).
 #pragma once
 
 #include <cstdint>

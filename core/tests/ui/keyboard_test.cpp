@@ -112,6 +112,17 @@ void tab(App& app, bool back, std::vector<CursorIcon>& cursors) {
   cursors.push_back(app.gui_only());
 }
 
+// Settled on the default choices, the pointer resting over the reference
+// view, where no widget asks for a cursor.
+void start_with_pointer_over_reference_view(App& app) {
+  set_choices(app, Choices{});
+  app.settle();
+  const gui::Rect view1 = app.state().view_rects[1];
+  app.move(view1.center().x, view1.center().y);
+  app.gui_only();
+  app.gui_only();
+}
+
 // Layout order with empty history (undo and redo disabled, so not focusable).
 const std::vector<std::string> FORWARD = {
     "theme",       "language=French", "language=English", "language=Japanese", "tool=Clay", "tool=Smooth",
@@ -122,13 +133,7 @@ const std::vector<std::string> FORWARD = {
 TEST(Keyboard, TabAndShiftTabVisitEveryWidgetInLayoutOrder) {
   REQUIRE_GPU(gpu);
   App app(gpu);
-  set_choices(app, Choices{});
-  app.settle();
-  // The pointer rests over the reference view, where no widget asks for a cursor.
-  const gui::Rect view1 = app.state().view_rects[1];
-  app.move(view1.center().x, view1.center().y);
-  app.gui_only();
-  app.gui_only();
+  start_with_pointer_over_reference_view(app);
   const std::vector<gui::Mesh> idle = app.gui_meshes();
 
   std::vector<CursorIcon> cursors;
@@ -201,12 +206,7 @@ TEST(Keyboard, ActivatingAFocusedSliderChangesNothing) {
 TEST(Keyboard, NoKeyCombinationDrawsAnythingOfItsOwn) {
   REQUIRE_GPU(gpu);
   App app(gpu);
-  set_choices(app, Choices{});
-  app.settle();
-  const gui::Rect view1 = app.state().view_rects[1];
-  app.move(view1.center().x, view1.center().y);
-  app.gui_only();
-  app.gui_only();
+  start_with_pointer_over_reference_view(app);
   std::vector<gui::Mesh> idle[2];
   for (bool overlay : {true, false}) {
     app.state().pointer_overlay = overlay;
