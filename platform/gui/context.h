@@ -5,6 +5,12 @@
 // (central_panel). Every panel hands its content function a Region, which
 // lays widgets out one after another. The output carries the shapes, the
 // texture changes, the cursor and the repaint delay.
+//
+// Where it is implemented: context.cpp (the context, styles, fonts),
+// frame_run.cpp (Context::run and its output), frame_input.cpp (event
+// batches, InputState, wheel smoothing), docked_panels.cpp (panels and the
+// central area), region.cpp (layout, labels, child regions), painter.cpp
+// (Painter), interaction.cpp (Region::interact, keyboard focus).
 #pragma once
 
 #include <cstdint>
@@ -26,8 +32,10 @@ namespace gui {
 class Context;
 using ContextHandle = std::shared_ptr<Context>;
 
-// What an interaction listens for. Every sense except hover is focusable
-// (keyboard activation of the focused widget counts as a click).
+// What an interaction listens for. Every sense except hover is focusable:
+// Tab and Shift+Tab step the keyboard focus through focusable widgets in the
+// order they are registered, and Space or Enter on the focused widget counts
+// as a click (without a pointer position).
 struct Sense {
   bool click = false;
   bool drag = false;
@@ -47,15 +55,17 @@ struct Response {
   Rect rect;
   Sense sense;
   bool enabled = true;
-  bool hovered = false;
+  bool hovered = false;    // the pointer is over it (focus never counts)
   bool clicked = false;    // primary click released over it, or keyboard activation
   bool secondary_clicked = false;
   bool pressed = false;    // held down by the pointer (any of its senses' buttons)
   bool drag_started = false;
   bool dragged = false;    // held with a drag sense
   bool drag_stopped = false;
-  bool has_focus = false;
-  std::optional<Vec2> interact_pointer_pos;  // while pressed, dragged or clicked
+  bool has_focus = false;  // keyboard focus; never drawn as hover
+  // While pressed, dragged or clicked by the pointer; absent for a keyboard
+  // activation, which has no place.
+  std::optional<Vec2> interact_pointer_pos;
 
   // Hovered or held: the cursor of the frame becomes icon.
   const Response& on_hover_cursor(Context& ctx, CursorIcon icon) const;
@@ -172,20 +182,9 @@ class Region {
   // Labels: text at a size (proportional family unless given) in an optional
   // colour (the style's text colour when absent); wraps at the available
   // width in vertical layouts.
-  Response label(std::string_view text);
   Response label(std::string_view text, float size, std::optional<Color32> color = std::nullopt,
                  std::string_view family = "proportional");
   Response label_in(std::string_view text, const FontId& font, std::optional<Color32> color);
-  Response heading(std::string_view text);
-  Response small(std::string_view text);
-
-  // Widgets drawn from the style's widget looks.
-  Response button(std::string_view text);
-  Response selectable_label(bool selected, std::string_view text);
-  Response toggle_value(bool& value, std::string_view text);
-  Response checkbox(bool& value, std::string_view text);
-  Response slider(float& value, float min, float max, std::string_view text);
-  void separator();
 
   // Child regions. The child takes the space left along this region's layout
   // direction; this region then counts the part the child used.
@@ -313,6 +312,12 @@ class InputState {
   Vec2 raw_scroll_;
   Vec2 smooth_scroll_;
   Vec2 unprocessed_scroll_;
+  double scroll_handed_until_ = 0;  // time up to which the pending scroll was handed out
+  double scroll_deadline_ = 0;      // time by which all of it is handed out
+
+  // Applies a run's batch of events (frame_input.cpp).
+  void apply(std::vector<Event> events, const RawInput& raw, float dt, std::optional<Vec2> last_frame_pos);
+  void smooth_scroll(double now, float dt);
 };
 
 class Context : public std::enable_shared_from_this<Context> {

@@ -235,11 +235,31 @@ TextureId Renderer::register_native_texture(const gpu::Device& device, const gpu
   return id;
 }
 
+namespace {
+// The fields that make a sampler what it is.
+bool same_sampling(const WGPUSamplerDescriptor& a, const WGPUSamplerDescriptor& b) {
+  return a.addressModeU == b.addressModeU && a.addressModeV == b.addressModeV && a.addressModeW == b.addressModeW &&
+         a.magFilter == b.magFilter && a.minFilter == b.minFilter && a.mipmapFilter == b.mipmapFilter &&
+         a.lodMinClamp == b.lodMinClamp && a.lodMaxClamp == b.lodMaxClamp && a.compare == b.compare &&
+         a.maxAnisotropy == b.maxAnisotropy;
+}
+}  // namespace
+
 void Renderer::update_native_texture(const gpu::Device& device, TextureId id, const gpu::TextureView& view,
                                      const WGPUSamplerDescriptor& sampler_desc) {
+  // View images are re-pointed whenever a view is resized: the bind group has
+  // to follow the view, the sampler need not.
   Texture t;
   t.view = view;
-  t.sampler = gpu::Sampler::adopt(wgpuDeviceCreateSampler(device.get(), &sampler_desc));
+  auto old = textures_.find(id);
+  if (old != textures_.end() && old->second.sampler && same_sampling(old->second.sampler_desc, sampler_desc)) {
+    t.sampler = old->second.sampler;
+  } else {
+    t.sampler = gpu::Sampler::adopt(wgpuDeviceCreateSampler(device.get(), &sampler_desc));
+  }
+  t.sampler_desc = sampler_desc;
+  t.sampler_desc.nextInChain = nullptr;
+  t.sampler_desc.label = {};
   t.bind_group = make_bind_group(device, t.view, t.sampler);
   textures_[id] = std::move(t);  // the old view's reference goes here
 }
@@ -247,6 +267,11 @@ void Renderer::update_native_texture(const gpu::Device& device, TextureId id, co
 const gpu::TextureView* Renderer::texture_view(TextureId id) const {
   auto it = textures_.find(id);
   return it == textures_.end() ? nullptr : &it->second.view;
+}
+
+const gpu::Sampler* Renderer::texture_sampler(TextureId id) const {
+  auto it = textures_.find(id);
+  return it == textures_.end() ? nullptr : &it->second.sampler;
 }
 
 void Renderer::update_texture(const gpu::Device& device, const gpu::Queue& queue, TextureId id,

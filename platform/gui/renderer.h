@@ -35,10 +35,12 @@ class Renderer {
   // Shows a texture view under a new user id; ids ascend in registration order.
   TextureId register_native_texture(const gpu::Device& device, const gpu::TextureView& view,
                                     const WGPUSamplerDescriptor& sampler);
-  // Points an existing id at another view, dropping the reference to the old one.
+  // Points an existing id at another view, dropping the reference to the old
+  // one. The id keeps its sampler while the sampler's description is the same.
   void update_native_texture(const gpu::Device& device, TextureId id, const gpu::TextureView& view,
                              const WGPUSamplerDescriptor& sampler);
   const gpu::TextureView* texture_view(TextureId id) const;
+  const gpu::Sampler* texture_sampler(TextureId id) const;
 
   // Applies one texture change of a run's output (queue writes).
   void update_texture(const gpu::Device& device, const gpu::Queue& queue, TextureId id, const ImageDelta& delta);
@@ -57,6 +59,7 @@ class Renderer {
     gpu::Texture texture;  // absent for user textures
     gpu::TextureView view;
     gpu::Sampler sampler;
+    WGPUSamplerDescriptor sampler_desc{};  // what sampler was made from (label and chain left out)
     gpu::BindGroup bind_group;
     uint32_t width = 0, height = 0;
   };

@@ -14,6 +14,7 @@
 #include "gui/context.h"
 #include "gui/renderer.h"
 #include "platform/webgpu/headless.h"
+#include "panels.h"
 #include "text.h"
 #include "theme.h"
 
@@ -133,10 +134,10 @@ struct PanelFrame {
     options.exact_width = PANEL_WIDTH;
     ctx.side_panel(gui::PanelSide::Left, gui::Id::of("tools panel"), options, [&](gui::Region& r) {
       for (Language l : {Language::Japanese, Language::English, Language::French}) {
-        heading_rects[static_cast<size_t>(l)] = r.heading(app::ui_text(l, 13)).rect;
+        heading_rects[static_cast<size_t>(l)] =
+            r.label_in(app::ui_text(l, 13), r.style().font_of(gui::TextRole::Heading), std::nullopt).rect;
       }
-      gui::Response button = r.button(app::ui_text(Language::English, 16));
-      button.on_hover_cursor(ctx, gui::CursorIcon::PointingHand);
+      gui::Response button = app::text_button(r, app::ui_text(Language::English, 16), false);
       button_rect = button.rect;
       if (button.clicked) ++clicks;
     });

@@ -1,6 +1,7 @@
 #include "ui_support.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "sculpt/sculpt_state.h"
@@ -72,7 +73,14 @@ void App::settle() {
   for (int i = 0; i < 4; ++i) frame();
 }
 
-gui::CursorIcon App::gui_only() {
+gui::CursorIcon App::gui_only() { return run_gui().cursor_icon; }
+
+std::vector<gui::Mesh> App::gui_meshes() {
+  gui::FullOutput out = run_gui();
+  return state_->gui->tessellate(std::move(out.shapes), out.pixels_per_point);
+}
+
+gui::FullOutput App::run_gui() {
   time_ += 1.0 / 60.0;
   gui::RawInput input;
   input.screen_rect = {{0, 0}, {float(width_), float(height_)}};
@@ -86,7 +94,7 @@ gui::CursorIcon App::gui_only() {
   for (const auto& [id, delta] : out.textures_delta.set)
     state_->gui_renderer.update_texture(gpu_.device, gpu_.queue, id, delta);
   for (gui::TextureId id : out.textures_delta.free) state_->gui_renderer.free_texture(id);
-  return out.cursor_icon;
+  return out;
 }
 
 void App::modifiers(KeyModifiers m) { state_->push_input_event(InputEvent{InputEvent::Modifiers{m}}); }
@@ -165,6 +173,25 @@ void App::add_stroke() {
   dab.symmetry = false;
   s.dab(dab);
   s.end_stroke();
+}
+
+bool same_meshes(const std::vector<gui::Mesh>& a, const std::vector<gui::Mesh>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const gui::Mesh &x = a[i], &y = b[i];
+    if (x.vertices.size() != y.vertices.size() || x.indices != y.indices || x.commands.size() != y.commands.size())
+      return false;
+    if (!x.vertices.empty() &&
+        std::memcmp(x.vertices.data(), y.vertices.data(), x.vertices.size() * sizeof(gui::Vertex)) != 0)
+      return false;
+    for (std::size_t c = 0; c < x.commands.size(); ++c) {
+      const gui::DrawCommand &p = x.commands[c], &q = y.commands[c];
+      if (!(p.clip_rect == q.clip_rect) || !(p.texture == q.texture) ||
+          p.index_offset != q.index_offset || p.index_count != q.index_count || p.vertex_offset != q.vertex_offset)
+        return false;
+    }
+  }
+  return true;
 }
 
 std::vector<Band> with_cursor(const std::vector<Band>& bands, gui::CursorIcon cursor) {

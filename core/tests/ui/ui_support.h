@@ -58,6 +58,8 @@ class App {
   void settle();
   // Only the GUI run (no GPU work), as the frame does it; returns the cursor it asked for.
   gui::CursorIcon gui_only();
+  // The same run; returns the tessellated meshes it drew.
+  std::vector<gui::Mesh> gui_meshes();
 
   // Input through the bridge.
   void modifiers(KeyModifiers m);
@@ -76,6 +78,8 @@ class App {
   void add_stroke();
 
  private:
+  gui::FullOutput run_gui();
+
   const gpu::HeadlessGpu& gpu_;
   std::unique_ptr<AppState> state_;
   std::uint32_t width_, height_;
@@ -83,6 +87,9 @@ class App {
   gpu::TextureView view_;
   double time_ = 0;
 };
+
+// Whether two runs drew exactly the same: vertices bit for bit, indices, commands.
+bool same_meshes(const std::vector<gui::Mesh>& a, const std::vector<gui::Mesh>& b);
 
 // Bands asking for one cursor, in probe order.
 std::vector<Band> with_cursor(const std::vector<Band>& bands, gui::CursorIcon cursor);

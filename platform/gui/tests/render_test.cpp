@@ -187,9 +187,15 @@ TEST(Render, UpdateNativeTextureDropsTheOldView) {
   auto new_view = gpu::TextureView::adopt(wgpuTextureCreateView(b.get(), nullptr));
   TextureId id = renderer.register_native_texture(gpu.g.device, old_view, nearest_sampler());
   EXPECT_EQ(renderer.texture_view(id)->get(), old_view.get());
+  const WGPUSampler sampler = renderer.texture_sampler(id)->get();
   renderer.update_native_texture(gpu.g.device, id, new_view, nearest_sampler());
   EXPECT_EQ(renderer.texture_view(id)->get(), new_view.get());
   EXPECT_NE(renderer.texture_view(id)->get(), old_view.get());
+  EXPECT_EQ(renderer.texture_sampler(id)->get(), sampler) << "re-pointing keeps the sampler";
+  WGPUSamplerDescriptor linear = nearest_sampler();
+  linear.magFilter = linear.minFilter = WGPUFilterMode_Linear;
+  renderer.update_native_texture(gpu.g.device, id, old_view, linear);
+  EXPECT_NE(renderer.texture_sampler(id)->get(), sampler) << "another sampling makes another sampler";
   renderer.free_texture(id);
   EXPECT_EQ(renderer.texture_view(id), nullptr);
 }

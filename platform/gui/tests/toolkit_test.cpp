@@ -31,13 +31,13 @@ event::PointerButton button_event(Vec2 pos, bool pressed, PointerButton b = Poin
   return {pos, b, pressed, {}};
 }
 
-// A single button at the central area's top-left corner.
+// A single clickable 80 x 20 rectangle at the central area's top-left corner.
 struct ButtonUi {
   Response last;
   int clicks = 0;
   void operator()(Context& ctx) {
     ctx.central_panel(Frame::none(), [&](Region& r) {
-      last = r.button("press me");
+      last = r.allocate_exact_size({80, 20}, Sense::click_only());
       last.on_hover_cursor(r.ctx(), CursorIcon::PointingHand);
       if (last.clicked) ++clicks;
     });
@@ -130,6 +130,61 @@ TEST(Clicks, KeyboardActivationOfTheFocusedWidgetClicks) {
   EXPECT_EQ(ui.clicks, before + 1);
 }
 
+// Three focusable areas and a disabled one: Tab and Shift+Tab visit the
+// enabled ones in registration order and wrap; Space and Enter click the
+// focused one without a pointer position; focus is never hover.
+TEST(Focus, TabStepsInOrderAndActivationHasNoPointerPosition) {
+  Harness h;
+  Response r[3];
+  auto ui = [&](Context& ctx) {
+    ctx.central_panel(Frame::none(), [&](Region& reg) {
+      r[0] = reg.allocate_exact_size({80, 20}, Sense::click_only());
+      reg.disabled([&](Region& d) { d.allocate_exact_size({80, 20}, Sense::click_only()); });
+      r[1] = reg.allocate_exact_size({80, 20}, Sense::click_and_drag());
+      r[2] = reg.interact(Rect{{200, 100}, {300, 200}}, reg.id().with("area"), Sense::drag_only());
+    });
+  };
+  auto key = [](Key k, bool pressed, Modifiers m = {}) { return event::Key{k, std::nullopt, pressed, false, m}; };
+  auto focused = [&]() {
+    int f = -1;
+    for (int i = 0; i < 3; ++i)
+      if (r[i].has_focus) f = i;
+    return f;
+  };
+  h.frame({event::PointerMoved{{350, 280}}}, ui);
+  h.frame({}, ui);
+  EXPECT_EQ(focused(), -1);
+  for (int expected : {0, 1, 2, 0}) {
+    h.frame({key(Key::Tab, true), key(Key::Tab, false)}, ui);
+    EXPECT_EQ(focused(), expected);
+    for (const Response& each : r) EXPECT_FALSE(each.hovered) << "focus is not hover";
+  }
+  const Modifiers shift = Modifiers::shift_only();
+  for (int expected : {2, 1, 0, 2}) {
+    h.frame({key(Key::Tab, true, shift), key(Key::Tab, false, shift)}, ui);
+    EXPECT_EQ(focused(), expected);
+  }
+  h.frame({key(Key::Tab, true, Modifiers::ctrl_only())}, ui);
+  EXPECT_EQ(focused(), 2) << "Ctrl+Tab is not a focus step";
+  h.frame({key(Key::Tab, false)}, ui);
+  h.frame({key(Key::Tab, true), key(Key::Tab, false), key(Key::Tab, true), key(Key::Tab, false)}, ui);
+  EXPECT_EQ(focused(), 1) << "two steps in one frame";
+  for (Key k : {Key::Space, Key::Enter}) {
+    h.frame({key(k, true)}, ui);
+    EXPECT_TRUE(r[1].clicked);
+    EXPECT_FALSE(r[1].pressed);
+    EXPECT_FALSE(r[1].dragged);
+    EXPECT_FALSE(r[1].interact_pointer_pos.has_value()) << "a keyboard click has no place";
+    h.frame({key(k, false)}, ui);
+    EXPECT_FALSE(r[1].clicked);
+  }
+  // A press by the pointer takes the focus.
+  const Vec2 on0 = r[0].rect.center();
+  h.frame({event::PointerMoved{on0}, button_event(on0, true)}, ui);
+  h.frame({button_event(on0, false)}, ui);
+  EXPECT_EQ(focused(), 0);
+}
+
 TEST(Input, ModifiersHoldUntilChangedAndFocusLossClearsThem) {
   Harness h;
   auto none = [](Context&) {};
@@ -200,6 +255,52 @@ TEST(Scroll, LinesSpreadOverFollowingFramesAsFortyPointsEach) {
     EXPECT_GT(frames, 2);
     EXPECT_LT(frames, 200);
     EXPECT_NEAR(sum, c.total, 1e-3);
+    EXPECT_TRUE(std::isinf(out.repaint_delay)) << "idle once the scroll is spent";
+  }
+}
+
+// A 3-line turn at several frame rates: the smoothed scroll is used up after
+// about the same wall time, 0.1 to 0.2 s from the frame that saw the turn,
+// and an idle gap before the turn does not hand it out at once.
+TEST(Scroll, AWheelTurnSettlesInTheSameWallTimeAtAnyFrameRate) {
+  struct Case {
+    double fps;
+    double idle_before;  // seconds without frames before the turn
+    int frames;          // frames that hand out scroll, the turn's own included
+  };
+  for (Case c : {Case{60, 0, 9}, Case{10, 0, 3}, Case{5, 0, 2}, Case{60, 10, 9}, Case{5, 10, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.fps << " fps, idle " << c.idle_before << " s");
+    ContextHandle ctx = Context::create();
+    auto none = [](Context&) {};
+    RawInput in;
+    in.screen_rect = {{0, 0}, {400, 300}};
+    const double dt = 1.0 / c.fps;
+    in.time = 1.0;
+    ctx->run(in, none);
+    in.time += c.idle_before + dt;
+    in.events = {event::MouseWheel{MouseWheelUnit::Line, {0, 3}, TouchPhase::Move, {}}};
+    const double turn_time = in.time;
+    FullOutput out = ctx->run(in, none);
+    float sum = ctx->input().smooth_scroll_delta().y;
+    EXPECT_GT(sum, 0.0f);
+    EXPECT_LT(sum, 120.0f * 0.2f) << "the turn's own frame hands out only a small part";
+    int frames = 1;
+    double last_time = turn_time;
+    for (int i = 0; i < 100 && out.repaint_delay == 0.0; ++i) {
+      in.events.clear();
+      in.time += dt;
+      out = ctx->run(in, none);
+      float step = ctx->input().smooth_scroll_delta().y;
+      if (step != 0) {
+        ++frames;
+        last_time = in.time;
+      }
+      sum += step;
+    }
+    EXPECT_FLOAT_EQ(sum, 120.0f);
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_GE(last_time - turn_time, 0.1 - 1e-9);
+    EXPECT_LE(last_time - turn_time, 0.2 + 1e-9);
     EXPECT_TRUE(std::isinf(out.repaint_delay)) << "idle once the scroll is spent";
   }
 }
