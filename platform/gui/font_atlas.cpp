@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MULTIPLE_MASTERS_H
+#include FT_ADVANCES_H
 
 #include <imgui_freetype.h>
 
@@ -19,6 +20,8 @@ namespace {
   std::fprintf(stderr, "gui: %s\n", what);
   std::abort();
 }
+
+constexpr ImWchar SPACE_RANGE[] = {U' ', U' ', 0};
 
 uint32_t axis_tag(const std::string& tag) {
   uint32_t t = 0;
@@ -62,6 +65,14 @@ FaceInfo inspect_face(const FontData& data) {
     FT_Done_MM_Var(lib, mm);
     if (best_instance < 0) fail("a variable font entry has no named instance");
     info.font_no = ((best_instance + 1) << 16) | static_cast<int>(data.index);
+  }
+
+  if (FT_UInt space = FT_Get_Char_Index(face, U' '); space != 0) {
+    FT_Fixed advance = 0;
+    const FT_Short height = static_cast<FT_Short>(face->ascender - face->descender);
+    if (FT_Get_Advance(face, space, FT_LOAD_NO_SCALE, &advance) != 0 || height <= 0)
+      fail("a font entry has no usable metrics for its space");
+    info.space_advance = static_cast<float>(advance) / static_cast<float>(height);
   }
 
   FT_UInt glyph = 0;
@@ -128,7 +139,10 @@ std::optional<ImageDelta> FontAtlas::build_if_needed(float ppp) {
   nominal_px_.clear();
   atlas_->Clear();
   atlas_->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-  atlas_->FontBuilderFlags = 0;
+  // Light hinting fits glyphs to the pixel grid vertically only. The default (normal) mode
+  // also moves stems and edges sideways, which at small sizes shrinks some word gaps to
+  // letter gaps and opens others inside words.
+  atlas_->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
   atlas_->TexGlyphPadding = 1;
   if (requested_.empty()) requested_.emplace("proportional", 14.0f);
 
@@ -155,19 +169,37 @@ std::optional<ImageDelta> FontAtlas::build_if_needed(float ppp) {
             if (d.get() == data) owner = d;
           face = faces_.emplace(data, std::make_pair(owner, inspect_face(*data))).first;
         }
+        const FaceInfo& info = face->second.second;
         ImFontConfig cfg;
         cfg.FontData = const_cast<uint8_t*>(data->bytes.data());
         cfg.FontDataSize = static_cast<int>(data->bytes.size());
         cfg.FontDataOwnedByAtlas = false;
-        cfg.FontNo = face->second.second.font_no;
+        // ImGui 1.86's FreeType builder passes FontNo unchanged to FT_New_Memory_Face as the
+        // face index, where FreeType reads bits 16 and up as a named instance: this is how
+        // one variable font gives two weights (checked by the font atlas weight test).
+        cfg.FontNo = info.font_no;
         cfg.SizePixels = size * ppp * data->tweak.scale;
         cfg.GlyphOffset.y = (data->tweak.y_offset_factor * size + data->tweak.y_offset) * ppp;
-        cfg.GlyphRanges = face->second.second.ranges.data();
+        cfg.GlyphRanges = info.ranges.data();
         cfg.MergeMode = i > 0;
         cfg.OversampleH = cfg.OversampleV = 1;
         cfg.PixelSnapH = true;
         std::snprintf(cfg.Name, sizeof cfg.Name, "%s %.2f", keys[i].c_str(), static_cast<double>(size));
-        ImFont* added = atlas_->AddFont(&cfg);
+        ImFont* added = nullptr;
+        if (i == 0 && info.space_advance > 0) {
+          // The builder rounds every advance to whole pixels; a 0.2 em space (about 2.3
+          // pixels at 14 points) rounded down is hardly wider than the gap between two
+          // letters. The space alone goes first and is rounded up; the merged rest keeps it.
+          ImFontConfig space = cfg;
+          space.GlyphRanges = SPACE_RANGE;
+          // The builder sizes faces by the whole pixels of their height.
+          space.GlyphMinAdvanceX = std::ceil(std::floor(cfg.SizePixels) * info.space_advance);
+          added = atlas_->AddFont(&space);
+          cfg.MergeMode = true;
+          atlas_->AddFont(&cfg);
+        } else {
+          added = atlas_->AddFont(&cfg);
+        }
         if (i == 0) font = added;
       }
     }
