@@ -21,8 +21,6 @@ namespace {
   std::abort();
 }
 
-constexpr ImWchar SPACE_RANGE[] = {U' ', U' ', 0};
-
 uint32_t axis_tag(const std::string& tag) {
   uint32_t t = 0;
   for (size_t i = 0; i < 4; ++i) t = (t << 8) | static_cast<uint8_t>(i < tag.size() ? tag[i] : ' ');
@@ -69,10 +67,10 @@ FaceInfo inspect_face(const FontData& data) {
 
   if (FT_UInt space = FT_Get_Char_Index(face, U' '); space != 0) {
     FT_Fixed advance = 0;
-    const FT_Short height = static_cast<FT_Short>(face->ascender - face->descender);
-    if (FT_Get_Advance(face, space, FT_LOAD_NO_SCALE, &advance) != 0 || height <= 0)
+    info.height_units = face->ascender - face->descender;
+    if (FT_Get_Advance(face, space, FT_LOAD_NO_SCALE, &advance) != 0 || advance <= 0 || info.height_units <= 0)
       fail("a font entry has no usable metrics for its space");
-    info.space_advance = static_cast<float>(advance) / static_cast<float>(height);
+    info.space_units = static_cast<long>(advance);
   }
 
   FT_UInt glyph = 0;
@@ -145,6 +143,7 @@ std::optional<ImageDelta> FontAtlas::build_if_needed(float ppp) {
   atlas_->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
   atlas_->TexGlyphPadding = 1;
   if (requested_.empty()) requested_.emplace("proportional", 14.0f);
+  std::vector<std::pair<ImFont*, int>> spaces;  // each font's space in whole pixels, rounded up
 
   for (const auto& [family, size] : requested_) {
     std::vector<std::string> keys = resolve(family);
@@ -154,6 +153,7 @@ std::optional<ImageDelta> FontAtlas::build_if_needed(float ppp) {
       continue;
     }
     ImFont* font = nullptr;
+    int space = 0;
     if (keys.empty()) {
       // No fonts of the program's own: ImGui's built-in font stands in.
       ImFontConfig cfg;
@@ -185,29 +185,31 @@ std::optional<ImageDelta> FontAtlas::build_if_needed(float ppp) {
         cfg.OversampleH = cfg.OversampleV = 1;
         cfg.PixelSnapH = true;
         std::snprintf(cfg.Name, sizeof cfg.Name, "%s %.2f", keys[i].c_str(), static_cast<double>(size));
-        ImFont* added = nullptr;
-        if (i == 0 && info.space_advance > 0) {
-          // The builder rounds every advance to whole pixels; a 0.2 em space (about 2.3
-          // pixels at 14 points) rounded down is hardly wider than the gap between two
-          // letters. The space alone goes first and is rounded up; the merged rest keeps it.
-          ImFontConfig space = cfg;
-          space.GlyphRanges = SPACE_RANGE;
-          // The builder sizes faces by the whole pixels of their height.
-          space.GlyphMinAdvanceX = std::ceil(std::floor(cfg.SizePixels) * info.space_advance);
-          added = atlas_->AddFont(&space);
-          cfg.MergeMode = true;
-          atlas_->AddFont(&cfg);
-        } else {
-          added = atlas_->AddFont(&cfg);
-        }
+        ImFont* added = atlas_->AddFont(&cfg);
         if (i == 0) font = added;
+        // The builder keeps the first source's space and sizes faces by the whole pixels
+        // of their height.
+        if (space == 0 && info.space_units > 0) {
+          const long px = static_cast<long>(cfg.SizePixels);
+          space = static_cast<int>((info.space_units * px + info.height_units - 1) / info.height_units);
+        }
       }
     }
+    if (space > 0) spaces.emplace_back(font, space);
     fonts_[key] = font;
     nominal_px_[font] = size * ppp;
     by_family_[{family, size}] = font;
   }
   if (!atlas_->Build()) fail("the font atlas could not be built");
+  // The builder rounds every advance to the nearest whole pixel. Letters may gain up to
+  // half a pixel each that way; a 0.2 em space (2.33 pixels at 14 points) rounded down to
+  // 2 is then hardly wider than the gap between two letters. Rounded up, it stays wider.
+  for (const auto& [font, space] : spaces) {
+    for (ImFontGlyph& g : font->Glyphs)
+      if (g.Codepoint == U' ') g.AdvanceX = static_cast<float>(space);
+    // Refreshes the advance table and the tab, which ImGui 1.86 copies from the space.
+    font->BuildLookupTable();
+  }
 
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;

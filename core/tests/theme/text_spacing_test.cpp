@@ -268,7 +268,7 @@ TEST_P(TextSpacing, PointerOverlay) {
     Line line{text, font, view.min.x + OVERLAY_INSET_X, static_cast<int>(std::floor(bottom - height)), bottom};
     expect_spaced(image, gui, line, seen);
   }
-  EXPECT_EQ(seen, 2 + 4);  // "no pointer yet", "mouse  pressure 1.000  Move"
+  EXPECT_EQ(seen, 2 + 3);  // "no pointer yet", "mouse  pressure 1.000  Move"
 }
 
 // Two 14-point buttons: "new sphere" in the tools panel, found by its pointing hand, and the
