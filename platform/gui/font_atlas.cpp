@@ -201,9 +201,10 @@ std::optional<ImageDelta> FontAtlas::build_if_needed(float ppp) {
     by_family_[{family, size}] = font;
   }
   if (!atlas_->Build()) fail("the font atlas could not be built");
-  // The builder rounds every advance to the nearest whole pixel. Letters may gain up to
-  // half a pixel each that way; a 0.2 em space (2.33 pixels at 14 points) rounded down to
-  // 2 is then hardly wider than the gap between two letters. Rounded up, it stays wider.
+  // ImGui 1.86's builder takes FreeType's hinted advances, which light hinting rounds to the
+  // nearest whole pixel. Letters may gain up to half a pixel each that way; a 0.2 em space
+  // (2.33 pixels at 14 points) rounded down to 2 is then hardly wider than the gap between
+  // two letters. Rounded up, it stays wider (checked by the text spacing tests).
   for (const auto& [font, space] : spaces) {
     for (ImFontGlyph& g : font->Glyphs)
       if (g.Codepoint == U' ') g.AdvanceX = static_cast<float>(space);
