@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MULTIPLE_MASTERS_H
+#include FT_ADVANCES_H
 
 #include <imgui_freetype.h>
 
@@ -62,6 +63,14 @@ FaceInfo inspect_face(const FontData& data) {
     FT_Done_MM_Var(lib, mm);
     if (best_instance < 0) fail("a variable font entry has no named instance");
     info.font_no = ((best_instance + 1) << 16) | static_cast<int>(data.index);
+  }
+
+  if (FT_UInt space = FT_Get_Char_Index(face, U' '); space != 0) {
+    FT_Fixed advance = 0;
+    info.height_units = face->ascender - face->descender;
+    if (FT_Get_Advance(face, space, FT_LOAD_NO_SCALE, &advance) != 0 || advance <= 0 || info.height_units <= 0)
+      fail("a font entry has no usable metrics for its space");
+    info.space_units = static_cast<long>(advance);
   }
 
   FT_UInt glyph = 0;
@@ -128,9 +137,13 @@ std::optional<ImageDelta> FontAtlas::build_if_needed(float ppp) {
   nominal_px_.clear();
   atlas_->Clear();
   atlas_->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-  atlas_->FontBuilderFlags = 0;
+  // Light hinting fits glyphs to the pixel grid vertically only. The default (normal) mode
+  // also moves stems and edges sideways, which at small sizes shrinks some word gaps to
+  // letter gaps and opens others inside words.
+  atlas_->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
   atlas_->TexGlyphPadding = 1;
   if (requested_.empty()) requested_.emplace("proportional", 14.0f);
+  std::vector<std::pair<ImFont*, int>> spaces;  // each font's space in whole pixels, rounded up
 
   for (const auto& [family, size] : requested_) {
     std::vector<std::string> keys = resolve(family);
@@ -140,6 +153,7 @@ std::optional<ImageDelta> FontAtlas::build_if_needed(float ppp) {
       continue;
     }
     ImFont* font = nullptr;
+    int space = 0;
     if (keys.empty()) {
       // No fonts of the program's own: ImGui's built-in font stands in.
       ImFontConfig cfg;
@@ -155,27 +169,48 @@ std::optional<ImageDelta> FontAtlas::build_if_needed(float ppp) {
             if (d.get() == data) owner = d;
           face = faces_.emplace(data, std::make_pair(owner, inspect_face(*data))).first;
         }
+        const FaceInfo& info = face->second.second;
         ImFontConfig cfg;
         cfg.FontData = const_cast<uint8_t*>(data->bytes.data());
         cfg.FontDataSize = static_cast<int>(data->bytes.size());
         cfg.FontDataOwnedByAtlas = false;
-        cfg.FontNo = face->second.second.font_no;
+        // ImGui 1.86's FreeType builder passes FontNo unchanged to FT_New_Memory_Face as the
+        // face index, where FreeType reads bits 16 and up as a named instance: this is how
+        // one variable font gives two weights (checked by the font atlas weight test).
+        cfg.FontNo = info.font_no;
         cfg.SizePixels = size * ppp * data->tweak.scale;
         cfg.GlyphOffset.y = (data->tweak.y_offset_factor * size + data->tweak.y_offset) * ppp;
-        cfg.GlyphRanges = face->second.second.ranges.data();
+        cfg.GlyphRanges = info.ranges.data();
         cfg.MergeMode = i > 0;
         cfg.OversampleH = cfg.OversampleV = 1;
         cfg.PixelSnapH = true;
         std::snprintf(cfg.Name, sizeof cfg.Name, "%s %.2f", keys[i].c_str(), static_cast<double>(size));
         ImFont* added = atlas_->AddFont(&cfg);
         if (i == 0) font = added;
+        // The builder keeps the first source's space and sizes faces by the whole pixels
+        // of their height.
+        if (space == 0 && info.space_units > 0) {
+          const long px = static_cast<long>(cfg.SizePixels);
+          space = static_cast<int>((info.space_units * px + info.height_units - 1) / info.height_units);
+        }
       }
     }
+    if (space > 0) spaces.emplace_back(font, space);
     fonts_[key] = font;
     nominal_px_[font] = size * ppp;
     by_family_[{family, size}] = font;
   }
   if (!atlas_->Build()) fail("the font atlas could not be built");
+  // ImGui 1.86's builder takes FreeType's hinted advances, which light hinting rounds to the
+  // nearest whole pixel. Letters may gain up to half a pixel each that way; a 0.2 em space
+  // (2.33 pixels at 14 points) rounded down to 2 is then hardly wider than the gap between
+  // two letters. Rounded up, it stays wider (checked by the text spacing tests).
+  for (const auto& [font, space] : spaces) {
+    for (ImFontGlyph& g : font->Glyphs)
+      if (g.Codepoint == U' ') g.AdvanceX = static_cast<float>(space);
+    // Refreshes the advance table and the tab, which ImGui 1.86 copies from the space.
+    font->BuildLookupTable();
+  }
 
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;

@@ -23,6 +23,9 @@ namespace gui::detail {
 struct FaceInfo {
   int font_no = 0;               // face index, or named instance << 16 | index
   std::vector<ImWchar> ranges;   // the characters the face maps, zero-terminated pairs
+  // The space's advance and the ascender-to-descender height, in font units (the toolkit
+  // sizes a font by that height); 0 when the face has no space.
+  long space_units = 0, height_units = 0;
 };
 FaceInfo inspect_face(const FontData& data);
 
