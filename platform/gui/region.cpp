@@ -1,6 +1,8 @@
 // Regions and layout: where the next item goes, space, text layout,
 // labels and child regions (scopes, other layouts, disabled parts, rows).
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "platform/gui/context.h"
 #include "platform/gui/context_impl.h"
@@ -51,29 +53,17 @@ Rect Region::next_item_rect(Vec2 size) const {
     }
     return std::make_pair(lo, lo + extent);
   };
+  // Along the layout direction the item starts at the cursor, or ends there when the layout runs backwards.
+  const auto along = [&](bool forward, float extent) {
+    return forward ? std::make_pair(cursor_, cursor_ + extent) : std::make_pair(cursor_ - extent, cursor_);
+  };
   Rect r;
   if (layout_.is_horizontal()) {
-    auto [y0, y1] = cross(max_rect_.min.y, max_rect_.max.y, size.y);
-    r.min.y = y0;
-    r.max.y = y1;
-    if (layout_.main_dir == Direction::LeftToRight) {
-      r.min.x = cursor_;
-      r.max.x = cursor_ + size.x;
-    } else {
-      r.min.x = cursor_ - size.x;
-      r.max.x = cursor_;
-    }
+    std::tie(r.min.y, r.max.y) = cross(max_rect_.min.y, max_rect_.max.y, size.y);
+    std::tie(r.min.x, r.max.x) = along(layout_.main_dir == Direction::LeftToRight, size.x);
   } else {
-    auto [x0, x1] = cross(max_rect_.min.x, max_rect_.max.x, size.x);
-    r.min.x = x0;
-    r.max.x = x1;
-    if (layout_.main_dir == Direction::TopDown) {
-      r.min.y = cursor_;
-      r.max.y = cursor_ + size.y;
-    } else {
-      r.min.y = cursor_ - size.y;
-      r.max.y = cursor_;
-    }
+    std::tie(r.min.x, r.max.x) = cross(max_rect_.min.x, max_rect_.max.x, size.x);
+    std::tie(r.min.y, r.max.y) = along(layout_.main_dir == Direction::TopDown, size.y);
   }
   return r;
 }
