@@ -88,7 +88,7 @@ TEST_F(ViewEndToEndTest, BlenderMiddleDragTurnsTheReferenceViewOnly) {
   EXPECT_TRUE(state().sculpt.undo_stack.empty());
 }
 
-TEST_F(ViewEndToEndTest, PenStrokeStartsWithThePensPressure) {
+TEST_F(ViewEndToEndTest, PenStrokeStartsWithThePressingSamplesPressure) {
   const glm::vec2 c = centre(0);
   push_sample(c, PointerPhase::Move, NO_BUTTON, 0.0f, PointerDevice::Pen);
   render();
@@ -102,13 +102,13 @@ TEST_F(ViewEndToEndTest, PenStrokeStartsWithThePensPressure) {
   EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
   ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
 
-  // The press frame's only dab had the latest sample's pressure, not the press's own.
+  // The press frame's only dab had the press's own pressure, not that of a later sample.
   state().sculpt.undo();
   state().sculpt.bvh.refit(state().sculpt.mesh);
   const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), state().view_rects[0], c.x, c.y);
   ASSERT_TRUE(hit.has_value());
   const gui::Rect r = state().view_rects[0];
-  dab_at_hit(state(), r.min.y, r.max.y, 0.4f, *hit);
+  dab_at_hit(state(), r.min.y, r.max.y, 0.25f, *hit);
   EXPECT_LT(max_abs_diff(state().sculpt.mesh.positions, pressed), 1e-6f);
 }
 

@@ -151,10 +151,10 @@ TEST_F(PointerSculptingTest, DabsAFewPointsApartLeaveDifferentMeshes) {
   EXPECT_GT(max_abs_diff(a, b), 1e-5f);
 }
 
-TEST_F(PointerSculptingTest, FirstDabPressureIsOneForTheMouseAndTheLatestSampleForAPen) {
+TEST_F(PointerSculptingTest, FirstDabPressureIsOneForTheMouseAndThePressingSamplesForAPen) {
   struct Case {
     std::string name;
-    std::optional<PointerSample> last;
+    std::optional<PointerSample> press;
     float want;
   };
   PointerSample mouse;
@@ -163,12 +163,14 @@ TEST_F(PointerSculptingTest, FirstDabPressureIsOneForTheMouseAndTheLatestSampleF
   PointerSample pen;
   pen.device = PointerDevice::Pen;
   pen.pressure = 0.3f;
-  const std::vector<Case> cases = {{"no sample yet", std::nullopt, 1.0f}, {"mouse", mouse, 1.0f}, {"pen", pen, 0.3f}};
+  const std::vector<Case> cases = {{"no sample", std::nullopt, 1.0f}, {"mouse", mouse, 1.0f}, {"pen", pen, 0.3f}};
   const sculpt::RayHit hit = hit_at(ON_MESH);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state().last_sample = c.last;
-    const auto begun = result_of([&] { begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, ON_MESH.x, ON_MESH.y, hit); });
+    const float p0 = first_dab_pressure(c.press);
+    EXPECT_EQ(p0, c.want);
+    const auto begun =
+        result_of([&] { begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, ON_MESH.x, ON_MESH.y, p0, hit); });
     const ViewDrag d = state().view_drags[0];
     EXPECT_EQ(d.mode, DragMode::Stroke);
     EXPECT_EQ(d.last_pressure, c.want);
@@ -268,7 +270,7 @@ TEST_F(PointerSculptingTest, MoveDragFollowsThePointerFromItsStartAndMirrorsAcro
   const std::uint32_t grabbed = nearest_vertex(hit.point);
   const std::uint32_t mirrored = nearest_vertex(glm::vec3(-hit.point.x, hit.point.y, hit.point.z));
 
-  begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, at.x, at.y, hit);
+  begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, at.x, at.y, 1.0f, hit);
   const ViewDrag d = state().view_drags[0];
   ASSERT_EQ(d.mode, DragMode::MoveDrag);
   const float k = world_per_point_at(state(), hit.point, 800.0f);

@@ -90,21 +90,19 @@ class ViewsTest : public testing::Test {
     state_->push_input_event(InputEvent{w});
   }
 
-  // One GUI run calling the views' interaction (both by default, view 0 first), then the samples
-  // are emptied as the frame function does.
+  // One GUI run calling the views' interaction (both by default, view 0 first), with the samples
+  // handled as the frame function handles them.
   void frame(bool view0 = true, bool view1 = true) {
     gui::RawInput input;
     input.screen_rect = SCREEN;
     time_ += 1.0 / 60.0;
     input.time = time_;
-    input.events = std::exchange(state_->gui_events, {});
-    state_->gui->run(std::move(input), [&](gui::Context& ctx) {
+    state_->run_gui(std::move(input), [&](gui::Context& ctx) {
       ctx.central_panel(gui::Frame::none(), [&](gui::Region& region) {
         if (view0) handle_view_input(*state_, region, VIEW0, 0);
         if (view1) handle_view_input(*state_, region, VIEW1, 1);
       });
     });
-    state_->frame_samples.clear();
   }
 
   // Back to a calm start between the cases of a table: buttons and modifiers up, cameras at
