@@ -11,41 +11,6 @@ namespace {
 
 using namespace views_testing;
 
-class ViewEndToEndTest : public ViewsTest {
- protected:
-  static constexpr std::uint32_t W = 1440, H = 900;
-
-  void SetUp() override {
-    ViewsTest::SetUp();
-    if (HasFatalFailure()) return;
-    gpu::TestTexture t = gpu::create_test_texture(gpu().device, W, H);
-    texture_ = std::move(t.texture);
-    view_ = std::move(t.view);
-    errors_before_ = gpu::error_count();
-    render();  // lays the views out
-    ASSERT_TRUE(state().view_rects[0].is_positive());
-    ASSERT_TRUE(state().view_rects[1].is_positive());
-  }
-  void TearDown() override {
-    if (gpu_ != nullptr) {
-      EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
-    }
-  }
-
-  void render() {
-    time_ += 1.0 / 60.0;
-    state().render_frame(time_, view_, W, H, 1.0f);
-  }
-  glm::vec2 centre(std::size_t view) const {
-    const gui::Vec2 c = state_->view_rects[view].center();
-    return {c.x, c.y};
-  }
-
-  gpu::Texture texture_;
-  gpu::TextureView view_;
-  std::uint64_t errors_before_ = 0;
-};
-
 TEST_F(ViewEndToEndTest, MouseStrokeOnTheSphereMakesOneUndoEntry) {
   const std::vector<glm::vec3> original = state().sculpt.mesh.positions;
   const glm::vec2 c = centre(0);

@@ -124,6 +124,42 @@ class ViewsTest : public testing::Test {
   bool primary_held_ = false;
 };
 
+// Whole frames of the application through the frame function, into an offscreen surface.
+class ViewEndToEndTest : public ViewsTest {
+ protected:
+  static constexpr std::uint32_t W = 1440, H = 900;
+
+  void SetUp() override {
+    ViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    gpu::TestTexture t = gpu::create_test_texture(gpu().device, W, H);
+    texture_ = std::move(t.texture);
+    view_ = std::move(t.view);
+    errors_before_ = gpu::error_count();
+    render();  // lays the views out
+    ASSERT_TRUE(state().view_rects[0].is_positive());
+    ASSERT_TRUE(state().view_rects[1].is_positive());
+  }
+  void TearDown() override {
+    if (gpu_ != nullptr) {
+      EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
+    }
+  }
+
+  void render() {
+    time_ += 1.0 / 60.0;
+    state().render_frame(time_, view_, W, H, 1.0f);
+  }
+  glm::vec2 centre(std::size_t view) const {
+    const gui::Vec2 c = state_->view_rects[view].center();
+    return {c.x, c.y};
+  }
+
+  gpu::Texture texture_;
+  gpu::TextureView view_;
+  std::uint64_t errors_before_ = 0;
+};
+
 inline bool same_camera(const Camera& a, const Camera& b) {
   return a.target == b.target && a.yaw == b.yaw && a.pitch == b.pitch && a.distance == b.distance && a.fov == b.fov;
 }
