@@ -95,8 +95,11 @@ void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first) {
     const float n = std::hypot(q.pos.x - l.x, q.pos.y - l.y);
     // After the brush shrank mid-stroke the carried distance can exceed the spacing: the dab that
     // is due goes at the segment's start, never behind it. A pointer that stays put places none.
-    float next = std::max(spacing - drag.carried, 0.0f);
+    const bool overdue = !(spacing - drag.carried > 0.0f);
+    float next = overdue ? 0.0f : spacing - drag.carried;
+    bool any_point = false;
     while (n >= next && n > 0.0f) {
+      any_point = true;
       const float a = next / std::max(n, MIN_SEGMENT_LENGTH);
       const float px = (1.0f - a) * l.x + a * q.pos.x;
       const float py = (1.0f - a) * l.y + a * q.pos.y;
@@ -109,7 +112,9 @@ void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first) {
       if (!(after > next)) break;
       next = after;
     }
-    drag.carried = n - (next - spacing);
+    // The distance from the last dab point to q (or, when none fell on the segment, the old
+    // distance plus the segment's length).
+    drag.carried = overdue && !any_point ? drag.carried + n : n - (next - spacing);
     drag.last_pos = q.pos;
     drag.last_pressure = q.pressure;
   }

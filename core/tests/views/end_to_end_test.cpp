@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -75,6 +76,37 @@ TEST_F(ViewEndToEndTest, PenStrokeStartsWithThePressingSamplesPressure) {
   const gui::Rect r = state().view_rects[0];
   dab_at_hit(state(), r.min.y, r.max.y, 0.25f, *hit);
   EXPECT_LT(max_abs_diff(state().sculpt.mesh.positions, pressed), 1e-6f);
+}
+
+// Through the real layout (views neither 800 high nor square) and a camera nearer than the
+// default: the point at the target's depth follows the pointer.
+TEST_F(ViewEndToEndTest, PanDragKeepsTheTargetUnderThePointer) {
+  Camera& cam = state().cameras[1];
+  cam.distance = 3.1f;
+  cam.yaw = 0.4f;
+  const gui::Rect r = state().view_rects[1];
+  ASSERT_NE(r.height(), 800.0f);
+  auto on_screen = [&](glm::vec3 p) {
+    const glm::vec4 clip = cam.view_projection(r.width() / r.height()) * glm::vec4(p, 1.0f);
+    return glm::vec2(r.min.x + (clip.x / clip.w + 1.0f) / 2.0f * r.width(),
+                     r.min.y + (1.0f - clip.y / clip.w) / 2.0f * r.height());
+  };
+  const glm::vec3 grabbed = cam.target;
+  const glm::vec2 before = on_screen(grabbed);
+  const glm::vec2 c = centre(1);
+  set_modifiers(true, false, false);
+  move(c);
+  render();
+  press(PRIMARY, c);
+  render();
+  ASSERT_EQ(state().view_drags[1].action, NavAction::Pan);
+  move(c + glm::vec2(45.0f, -30.0f));
+  render();
+  const glm::vec2 after = on_screen(grabbed);
+  EXPECT_NEAR(after.x - before.x, 45.0f, 1e-2f);
+  EXPECT_NEAR(after.y - before.y, -30.0f, 1e-2f);
+  release(PRIMARY, c + glm::vec2(45.0f, -30.0f));
+  render();
 }
 
 }  // namespace
