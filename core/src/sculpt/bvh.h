@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -34,6 +35,13 @@ struct Bvh {
   std::vector<BvhNode> nodes;
   // Permutation of the triangle indices; each leaf owns one contiguous run.
   std::vector<uint32_t> triangle_order;
+  // Parent of every node (the root names itself), and for every vertex the leaves
+  // holding one of its triangles, each once (vertex v's run is
+  // vertex_leaves[vertex_leaf_offsets[v] .. [v + 1])): the way up from a moved
+  // vertex to the boxes that hold it.
+  std::vector<uint32_t> parents;
+  std::vector<uint32_t> vertex_leaf_offsets;
+  std::vector<uint32_t> vertex_leaves;
 
   // Median splits along the widest centroid axis, then a refit. A mesh without
   // triangles gets a tree without nodes, which every query treats as empty.
@@ -41,6 +49,11 @@ struct Bvh {
 
   // Recomputes every box from the current positions; the tree itself is unchanged.
   void refit(const Mesh& mesh);
+
+  // Recomputes only the boxes that hold a triangle of one of `vertices` (repeats
+  // allowed): their leaves and every ancestor. Each box comes out bit for bit as
+  // `refit` would make it, provided the other boxes were exact already.
+  void refit_vertices(const Mesh& mesh, std::span<const uint32_t> vertices);
 
   // Appends every vertex within the closed ball to `out`, each once (stamped in `stamps`).
   void query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitStamps& stamps,
@@ -51,6 +64,9 @@ struct Bvh {
 
  private:
   struct View;
+  // Scratch of refit_vertices: marks of the nodes to refit, and their order.
+  VisitStamps node_stamps_;
+  std::vector<uint32_t> refit_order_;
 };
 
 }  // namespace sculpt
