@@ -16,6 +16,8 @@ namespace {
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// 1 + 2 * gamma(3), gamma(n) = n u / (1 - n u), u = 2^-24: the bound on three roundings, twice.
+constexpr float kFarWidening = 1.0f + 2.0f * (3.0f * 0x1p-24f / (1.0f - 3.0f * 0x1p-24f));
 
 // Key whose signed-integer order is the IEEE 754 total order of the float.
 int32_t total_order_key(float f) {
@@ -425,6 +427,67 @@ void Bvh::query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitSt
   out.resize(cursor);
 }
 
+RayTriangleTest::RayTriangleTest(glm::vec3 origin, glm::vec3 direction)
+    : origin_(origin), direction_(direction), o_{origin.x, origin.y, origin.z} {
+  // Project along the direction's largest component (the first of equals).
+  const float ax = std::fabs(direction.x), ay = std::fabs(direction.y), az = std::fabs(direction.z);
+  kz_ = ax >= ay && ax >= az ? 0 : (ay >= az ? 1 : 2);
+  kx_ = (kz_ + 1) % 3;
+  ky_ = (kx_ + 1) % 3;
+  const double dz = direction[kz_];
+  sx_ = static_cast<double>(direction[kx_]) / dz;
+  sy_ = static_cast<double>(direction[ky_]) / dz;
+}
+
+RayTriangleTest::Corner RayTriangleTest::project(const glm::vec3& p) const {
+  const double a[3] = {p.x - o_[0], p.y - o_[1], p.z - o_[2]};
+  return Corner{a[kx_] - sx_ * a[kz_], a[ky_] - sy_ * a[kz_]};
+}
+
+namespace {
+
+// Which side of the edge p -> q the projected ray lies on: q.x * p.y - q.y * p.x with
+// its exact sign. The edge q -> p gives exactly the negated value, so two triangles
+// sharing the edge always see the ray on opposite sides or both on it. When the two
+// products round to the same value, their rounding errors (exact through fma) decide.
+double edge_side(const double px, const double py, const double qx, const double qy) {
+  const double a = qx * py;
+  const double b = qy * px;
+  if (a != b) {
+    return a - b;
+  }
+  return std::fma(qx, py, -a) - std::fma(qy, px, -b);
+}
+
+}  // namespace
+
+std::optional<float> RayTriangleTest::hit(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2) const {
+  const Corner a = project(p0);
+  const Corner b = project(p1);
+  const Corner c = project(p2);
+  const double u = edge_side(b.x, b.y, c.x, c.y);
+  const double v = edge_side(c.x, c.y, a.x, a.y);
+  const double w = edge_side(a.x, a.y, b.x, b.y);
+  const bool inside = (u >= 0.0 && v >= 0.0 && w >= 0.0) || (u <= 0.0 && v <= 0.0 && w <= 0.0);
+  // All three zero: the line lies in the triangle's plane or the projection has no area.
+  if (!inside || (u == 0.0 && v == 0.0 && w == 0.0)) {
+    return std::nullopt;
+  }
+  const glm::vec3& o = origin_;
+  const glm::vec3& d = direction_;
+  const glm::vec3 e1 = sub(p1, p0);
+  const glm::vec3 e2 = sub(p2, p0);
+  const glm::vec3 pv = cross(d, e2);
+  const float det = dot(e1, pv);
+  if (std::fabs(det) < 1e-12f) {
+    return std::nullopt;
+  }
+  const float inv_det = 1.0f / det;
+  const glm::vec3 tv = sub(o, p0);
+  const glm::vec3 qv = cross(tv, e1);
+  return dot(e2, qv) * inv_det;
+}
+
 std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3 direction) const {
   std::optional<RayHit> best;
   if (nodes.empty()) {
@@ -435,6 +498,7 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
   const glm::vec3 d = direction;
   const float inv[3] = {1.0f / d.x, 1.0f / d.y, 1.0f / d.z};
   const float org[3] = {o.x, o.y, o.z};
+  const RayTriangleTest test(o, d);
   float best_t = kInfinity;
   uint32_t best_triangle = 0;
 
@@ -457,6 +521,9 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
       t_near = std::max(t_near, std::min(t1, t2));
       t_far = std::min(t_far, std::max(t1, t2));
     }
+    // Each slab distance carries up to three roundings; widening the far end by twice
+    // that keeps a ray through a box's edge or corner from being pruned.
+    t_far *= kFarWidening;
     if (!(t_far >= std::max(t_near, 0.0f) && t_near <= best_t)) {
       continue;
     }
@@ -467,28 +534,9 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
     }
     for (uint32_t k = 0; k < node.count; ++k) {
       const Triangle& tri = view.leaf_triangle(node, k);
-      const glm::vec3& p0 = view.positions[tri[0]];
-      const glm::vec3 e1 = sub(view.positions[tri[1]], p0);
-      const glm::vec3 e2 = sub(view.positions[tri[2]], p0);
-      const glm::vec3 pv = cross(d, e2);
-      const float det = dot(e1, pv);
-      if (std::fabs(det) < 1e-12f) {
-        continue;
-      }
-      const float inv_det = 1.0f / det;
-      const glm::vec3 tv = sub(o, p0);
-      const float u = dot(tv, pv) * inv_det;
-      if (!(u >= 0.0f && u <= 1.0f)) {
-        continue;
-      }
-      const glm::vec3 qv = cross(tv, e1);
-      const float v = dot(d, qv) * inv_det;
-      if (v < 0.0f || u + v > 1.0f) {
-        continue;
-      }
-      const float t = dot(e2, qv) * inv_det;
-      if (t > 0.0f && t < best_t) {
-        best_t = t;
+      const std::optional<float> t = test.hit(view.positions[tri[0]], view.positions[tri[1]], view.positions[tri[2]]);
+      if (t && *t > 0.0f && *t < best_t) {
+        best_t = *t;
         best_triangle = view.order[node.first + k];
       }
     }

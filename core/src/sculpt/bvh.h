@@ -29,6 +29,34 @@ struct RayHit {
   uint32_t triangle = 0;
 };
 
+// The triangle test of Bvh::raycast, set up once per ray. Whether the ray's line
+// crosses a triangle is decided watertight: the corners are projected onto a plane
+// across the ray, each corner the same way for every triangle it belongs to, and the
+// side of each edge is taken with an exact sign. A line through a shared edge or
+// corner therefore crosses at least one of the triangles there, and a line that
+// crosses a triangle well inside is judged as any exact test would. The distance
+// is the plane's, computed in 32-bit floats as before.
+class RayTriangleTest {
+ public:
+  RayTriangleTest(glm::vec3 origin, glm::vec3 direction);
+  // t with origin + t * direction on the triangle's plane when the line crosses the
+  // triangle (edges and corners included, either face) and the triangle is not
+  // degenerate (|det| >= 1e-12); none otherwise. t may be <= 0.
+  std::optional<float> hit(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2) const;
+
+ private:
+  struct Corner {
+    double x, y;
+  };
+  Corner project(const glm::vec3& p) const;
+
+  glm::vec3 origin_, direction_;
+  double o_[3];
+  // Axes of the projection plane and the ray's main axis, with the shear along it.
+  int kx_, ky_, kz_;
+  double sx_, sy_;
+};
+
 // Binary tree of boxes over a mesh's triangles. It keeps no reference to the mesh:
 // edits only move vertices, and `refit` re-fits the boxes over the unchanged tree.
 struct Bvh {
@@ -59,7 +87,9 @@ struct Bvh {
   void query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitStamps& stamps,
                     std::vector<uint32_t>& out) const;
 
-  // Closest hit along origin + t * direction with t > 0; both faces count.
+  // Closest hit along origin + t * direction with t > 0; both faces count. The boxes
+  // are tested with a few units in the last place to spare and the triangles with
+  // RayTriangleTest, so a ray that meets a closed mesh never slips through it.
   std::optional<RayHit> raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3 direction) const;
 
  private:
