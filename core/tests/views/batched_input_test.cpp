@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
-#include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -17,13 +16,6 @@ namespace app {
 namespace {
 
 using namespace views_testing;
-
-// Screen position in points of a world point for camera `cam` in the view rectangle `r`.
-glm::vec2 to_screen(const Camera& cam, const gui::Rect& r, glm::vec3 p) {
-  const glm::vec4 clip = cam.view_projection(r.width() / r.height()) * glm::vec4(p, 1.0f);
-  const float x = clip.x / clip.w, y = clip.y / clip.w;
-  return {r.min.x + (x + 1.0f) / 2.0f * r.width(), r.min.y + (1.0f - y) / 2.0f * r.height()};
-}
 
 float distance_to_path(glm::vec2 p, const std::vector<glm::vec2>& path) {
   float best = glm::distance(p, path[0]);

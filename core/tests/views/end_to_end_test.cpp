@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -86,13 +85,8 @@ TEST_F(ViewEndToEndTest, PanDragKeepsTheTargetUnderThePointer) {
   cam.yaw = 0.4f;
   const gui::Rect r = state().view_rects[1];
   ASSERT_NE(r.height(), 800.0f);
-  auto on_screen = [&](glm::vec3 p) {
-    const glm::vec4 clip = cam.view_projection(r.width() / r.height()) * glm::vec4(p, 1.0f);
-    return glm::vec2(r.min.x + (clip.x / clip.w + 1.0f) / 2.0f * r.width(),
-                     r.min.y + (1.0f - clip.y / clip.w) / 2.0f * r.height());
-  };
   const glm::vec3 grabbed = cam.target;
-  const glm::vec2 before = on_screen(grabbed);
+  const glm::vec2 before = to_screen(cam, r, grabbed);
   const glm::vec2 c = centre(1);
   set_modifiers(true, false, false);
   move(c);
@@ -102,7 +96,7 @@ TEST_F(ViewEndToEndTest, PanDragKeepsTheTargetUnderThePointer) {
   ASSERT_EQ(state().view_drags[1].action, NavAction::Pan);
   move(c + glm::vec2(45.0f, -30.0f));
   render();
-  const glm::vec2 after = on_screen(grabbed);
+  const glm::vec2 after = to_screen(cam, r, grabbed);
   EXPECT_NEAR(after.x - before.x, 45.0f, 1e-2f);
   EXPECT_NEAR(after.y - before.y, -30.0f, 1e-2f);
   release(PRIMARY, c + glm::vec2(45.0f, -30.0f));

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
-#include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -362,9 +361,8 @@ TEST_F(PointerSculptingTest, PicksLandOnTheSpherePointUnderThePointer) {
       const glm::vec3 p(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
       // Well on the visible side, away from the rim.
       if (glm::dot(p, glm::normalize(eye - p)) < 0.3f) continue;
-      const glm::vec4 clip = cam.view_projection(view.width() / view.height()) * glm::vec4(p, 1.0f);
-      const float sx = view.min.x + (clip.x / clip.w + 1.0f) / 2.0f * view.width();
-      const float sy = view.min.y + (1.0f - clip.y / clip.w) / 2.0f * view.height();
+      const glm::vec2 at = to_screen(cam, view, p);
+      const float sx = at.x, sy = at.y;
       const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), view, sx, sy);
       ASSERT_TRUE(hit.has_value()) << sx << "," << sy;
       EXPECT_LT(glm::distance(hit->point, p), 2e-3f) << "at " << sx << "," << sy;
@@ -373,8 +371,7 @@ TEST_F(PointerSculptingTest, PicksLandOnTheSpherePointUnderThePointer) {
   }
   EXPECT_GT(checked, 20);
   // Beside the sphere's image nothing is hit.
-  const glm::vec4 c = cam.view_projection(view.width() / view.height()) * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-  const float cx = view.min.x + (c.x / c.w + 1.0f) / 2.0f * view.width();
+  const float cx = to_screen(cam, view, glm::vec3(0.0f)).x;
   EXPECT_FALSE(pick_sculpt_mesh(state(), view, cx, view.min.y + 2.0f).has_value());
 }
 

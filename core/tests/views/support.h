@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
 #include "app_state.h"
@@ -159,6 +160,13 @@ class ViewEndToEndTest : public ViewsTest {
   gpu::TextureView view_;
   std::uint64_t errors_before_ = 0;
 };
+
+// Screen position in points of a world point for camera `cam` in the view rectangle `r`.
+inline glm::vec2 to_screen(const Camera& cam, const gui::Rect& r, glm::vec3 p) {
+  const glm::vec4 clip = cam.view_projection(r.width() / r.height()) * glm::vec4(p, 1.0f);
+  const float x = clip.x / clip.w, y = clip.y / clip.w;
+  return {r.min.x + (x + 1.0f) / 2.0f * r.width(), r.min.y + (1.0f - y) / 2.0f * r.height()};
+}
 
 inline bool same_camera(const Camera& a, const Camera& b) {
   return a.target == b.target && a.yaw == b.yaw && a.pitch == b.pitch && a.distance == b.distance && a.fov == b.fov;
