@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct AppState {
   gui::Renderer gui_renderer;
   std::vector<PointerSample> frame_samples;
   std::vector<gui::Event> gui_events;
+  // For each of frame_samples: how many GUI events the toolkit must have applied, counted over
+  // the whole run, before the sample belongs to a frame (its own events come right after it).
+  std::vector<std::uint64_t> frame_sample_event_ends;
+  // GUI events handed to the toolkit over the whole run.
+  std::uint64_t gui_events_handed = 0;
+  // Samples whose GUI events the toolkit holds back for its next run, during a GUI run.
+  std::vector<PointerSample> held_samples;
+  std::vector<std::uint64_t> held_sample_event_ends;
   std::array<ViewTarget, 2> view_targets;
   ClayPipeline clay_pipeline;
   sculpt::SculptState sculpt;
@@ -59,6 +68,11 @@ struct AppState {
 
   // The only way input reaches the core; every call asks for a redraw.
   void push_input_event(InputEvent event);
+
+  // The GUI run: hands the queued GUI events to the toolkit along with `input` and runs `ui`
+  // while frame_samples holds only the samples whose GUI events the toolkit applies in this
+  // run. Afterwards frame_samples holds just the samples it held back, for the next frame.
+  gui::FullOutput run_gui(gui::RawInput input, const std::function<void(gui::Context&)>& ui);
 
   // One frame drawn into `target` (the surface texture's view) of size width x height pixels.
   FrameOutput render_frame(double time, const gpu::TextureView& target, std::uint32_t width, std::uint32_t height,

@@ -1,6 +1,9 @@
 #include "frame.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -34,23 +37,44 @@ WGPUColor gui_clear_color(bool dark_theme) {
   return WGPUColor{v, v, v, 1.0};
 }
 
+gui::FullOutput AppState::run_gui(gui::RawInput input, const std::function<void(gui::Context&)>& ui) {
+  std::vector<gui::Event> events = std::exchange(gui_events, {});
+  gui_events_handed += events.size();
+  for (gui::Event& e : events) input.events.push_back(std::move(e));
+  gui::FullOutput output = gui->run(std::move(input), [&](gui::Context& ctx) {
+    // The toolkit may hold back the events from a second change of one button onward; the
+    // samples that made them wait with them, so a stroke never walks into the next one.
+    const std::uint64_t applied = ctx.input().applied_event_count();
+    frame_sample_event_ends.resize(frame_samples.size(), 0);
+    std::size_t keep = 0;
+    while (keep < frame_samples.size() && frame_sample_event_ends[keep] <= applied) ++keep;
+    held_samples.assign(frame_samples.begin() + static_cast<std::ptrdiff_t>(keep), frame_samples.end());
+    held_sample_event_ends.assign(frame_sample_event_ends.begin() + static_cast<std::ptrdiff_t>(keep),
+                                  frame_sample_event_ends.end());
+    frame_samples.resize(keep);
+    frame_sample_event_ends.resize(keep);
+    ui(ctx);
+  });
+  // Later samples belong to the next frame, after the held ones; the capacity stays for it.
+  frame_samples.assign(held_samples.begin(), held_samples.end());
+  frame_sample_event_ends.assign(held_sample_event_ends.begin(), held_sample_event_ends.end());
+  held_samples.clear();
+  held_sample_event_ends.clear();
+  return output;
+}
+
 FrameOutput AppState::render_frame(double time, const gpu::TextureView& target, std::uint32_t width,
                                    std::uint32_t height, float pixels_per_point) {
   const float ppp = pixels_per_point;
   redraw_requested = false;
 
   // GUI run: every interaction and edit of the frame happens in here.
-  std::vector<gui::Event> events = std::exchange(gui_events, {});
   gui::RawInput input;
   input.screen_rect = screen_rect_points(width, height, ppp);
   input.time = time;
-  input.events = std::move(events);
   input.focused = window_focused;
   input.native_pixels_per_point = ppp;
-  gui::FullOutput output = gui->run(std::move(input), [this](gui::Context& ctx) { ui_frame(*this, ctx); });
-
-  // Later samples belong to the next frame; the capacity stays for it.
-  frame_samples.clear();
+  gui::FullOutput output = run_gui(std::move(input), [this](gui::Context& ctx) { ui_frame(*this, ctx); });
 
   bool recreated = false;
   for (std::size_t v = 0; v < view_targets.size(); ++v) {

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "app_state.h"
 #include "platform/gui/input.h"
@@ -36,6 +37,25 @@ gui::Modifiers to_gui(const KeyModifiers& m) {
 
 gui::Vec2 to_gui(glm::vec2 p) { return {p.x, p.y}; }
 
+// The GUI events of one pointer sample, by its phase.
+void queue_sample_events(std::vector<gui::Event>& gui_events, const PointerSample& s, const gui::Modifiers& mods) {
+  if (s.phase == PointerPhase::Cancel) {
+    gui_events.emplace_back(gui::event::PointerGone{});
+    return;
+  }
+  gui_events.emplace_back(gui::event::PointerMoved{to_gui(s.pos)});
+  // Codes the toolkit has no button for (NO_BUTTON among them) only move the pointer.
+  if ((s.phase == PointerPhase::Down || s.phase == PointerPhase::Up) && s.button != NO_BUTTON &&
+      s.button < gui::POINTER_BUTTON_COUNT) {
+    gui::event::PointerButton b;
+    b.pos = to_gui(s.pos);
+    b.button = static_cast<gui::PointerButton>(s.button);
+    b.pressed = s.phase == PointerPhase::Down;
+    b.modifiers = mods;
+    gui_events.emplace_back(b);
+  }
+}
+
 }  // namespace
 
 void AppState::push_input_event(InputEvent event) {
@@ -48,21 +68,12 @@ void AppState::push_input_event(InputEvent event) {
           // The view code reads the sample before any GUI event exists for it.
           last_sample = s;
           frame_samples.push_back(s);
-          if (s.phase == PointerPhase::Cancel) {
-            gui_events.emplace_back(gui::event::PointerGone{});
-            return;
-          }
-          gui_events.emplace_back(gui::event::PointerMoved{to_gui(s.pos)});
-          // Codes the toolkit has no button for (NO_BUTTON among them) only move the pointer.
-          if ((s.phase == PointerPhase::Down || s.phase == PointerPhase::Up) && s.button != NO_BUTTON &&
-              s.button < gui::POINTER_BUTTON_COUNT) {
-            gui::event::PointerButton b;
-            b.pos = to_gui(s.pos);
-            b.button = static_cast<gui::PointerButton>(s.button);
-            b.pressed = s.phase == PointerPhase::Down;
-            b.modifiers = mods;
-            gui_events.emplace_back(b);
-          }
+          queue_sample_events(gui_events, s, mods);
+          // Counted after its events: the sample belongs to the run that applies all of them.
+          // Samples put into or taken out of the list by other means have their records
+          // dropped or count as applied.
+          frame_sample_event_ends.resize(frame_samples.size() - 1, 0);
+          frame_sample_event_ends.push_back(gui_events_handed + gui_events.size());
         } else if constexpr (std::is_same_v<E, InputEvent::PointerLeft>) {
           gui_events.emplace_back(gui::event::PointerGone{});
         } else if constexpr (std::is_same_v<E, InputEvent::Wheel>) {

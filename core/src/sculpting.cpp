@@ -31,7 +31,23 @@ std::optional<sculpt::RayHit> pick_sculpt_mesh(const AppState& state, const gui:
   return state.sculpt.bvh.raycast(state.sculpt.mesh, ray.origin, ray.direction);
 }
 
-void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, const sculpt::RayHit& hit) {
+std::optional<std::size_t> primary_press_sample(const AppState& state) {
+  // The toolkit applies at most one change of a button per run, so the frame holds at most one
+  // press of it; samples that did not press (a Down without a known button) do not count.
+  for (std::size_t i = 0; i < state.frame_samples.size(); ++i) {
+    const PointerSample& s = state.frame_samples[i];
+    if (s.phase == PointerPhase::Down && s.button == 0) return i;
+  }
+  return std::nullopt;
+}
+
+float first_dab_pressure(const std::optional<PointerSample>& press) {
+  // The mouse reports no pressure of its own.
+  return !press || press->device == PointerDevice::Mouse ? 1.0f : press->pressure;
+}
+
+void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, float pressure,
+                       const sculpt::RayHit& hit) {
   state.sculpt.begin_stroke();
   ViewDrag& drag = state.view_drags[0];
   if (state.tool == sculpt::Tool::Move) {
@@ -45,15 +61,11 @@ void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, 
     drag.start = glm::vec2(px, py);
     return;
   }
-  // The mouse reports no pressure of its own; a pen's latest sample may be later than the press.
-  const float p0 = !state.last_sample || state.last_sample->device == PointerDevice::Mouse
-                       ? 1.0f
-                       : state.last_sample->pressure;
   drag.mode = DragMode::Stroke;
-  drag.last_pressure = p0;
+  drag.last_pressure = pressure;
   drag.carried = 0.0f;
   drag.last_pos = glm::vec2(px, py);
-  dab_at_hit(state, y0, y1, p0, hit);
+  dab_at_hit(state, y0, y1, pressure, hit);
 }
 
 void dab_at_hit(AppState& state, float y0, float y1, float pressure, const sculpt::RayHit& hit) {
@@ -70,9 +82,10 @@ void dab_at_hit(AppState& state, float y0, float y1, float pressure, const sculp
   state.sculpt.dab(params);
 }
 
-void update_stroke(AppState& state, const gui::Rect& view0) {
+void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first) {
   ViewDrag& drag = state.view_drags[0];
-  for (const PointerSample& q : state.frame_samples) {
+  for (std::size_t i = first; i < state.frame_samples.size(); ++i) {
+    const PointerSample& q = state.frame_samples[i];
     if (q.phase != PointerPhase::Down && q.phase != PointerPhase::Move) continue;
     // Hovering pens and mouse moves without the primary button carry pressure 0.
     if (!(q.pressure > 0.0f)) continue;
@@ -80,8 +93,13 @@ void update_stroke(AppState& state, const gui::Rect& view0) {
     const float pl = drag.last_pressure;
     const float spacing = stroke_spacing(state.brush_size);
     const float n = std::hypot(q.pos.x - l.x, q.pos.y - l.y);
-    float next = spacing - drag.carried;
-    while (n >= next) {
+    // After the brush shrank mid-stroke the carried distance can exceed the spacing: the dab that
+    // is due goes at the segment's start, never behind it. A pointer that stays put places none.
+    const bool overdue = !(spacing - drag.carried > 0.0f);
+    float next = overdue ? 0.0f : spacing - drag.carried;
+    bool any_point = false;
+    while (n >= next && n > 0.0f) {
+      any_point = true;
       const float a = next / std::max(n, MIN_SEGMENT_LENGTH);
       const float px = (1.0f - a) * l.x + a * q.pos.x;
       const float py = (1.0f - a) * l.y + a * q.pos.y;
@@ -94,7 +112,9 @@ void update_stroke(AppState& state, const gui::Rect& view0) {
       if (!(after > next)) break;
       next = after;
     }
-    drag.carried = n - (next - spacing);
+    // The distance from the last dab point to q (or, when none fell on the segment, the old
+    // distance plus the segment's length).
+    drag.carried = overdue && !any_point ? drag.carried + n : n - (next - spacing);
     drag.last_pos = q.pos;
     drag.last_pressure = q.pressure;
   }

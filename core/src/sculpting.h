@@ -1,11 +1,13 @@
 // Turning pointer input over the sculpt view into dabs, grabs and drags.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "input.h"
 #include "platform/gui/types.h"
 #include "sculpt/bvh.h"
 
@@ -25,13 +27,23 @@ float world_per_point_at(const AppState& state, const glm::vec3& point, float vi
 // Closest hit of camera 0's ray through (px, py) in view 0's rectangle.
 std::optional<sculpt::RayHit> pick_sculpt_mesh(const AppState& state, const gui::Rect& view0, float px, float py);
 
-// A primary press on the mesh in view 0: opens the stroke, then the first dab or the move grab.
-void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, const sculpt::RayHit& hit);
+// Where this frame's primary press happened: the index in frame_samples of the sample that pressed
+// the primary button, absent when the frame holds none.
+std::optional<std::size_t> primary_press_sample(const AppState& state);
+// Pressure of a stroke's first dab from the pressing sample: 1 for the mouse (and without a sample),
+// otherwise the sample's own.
+float first_dab_pressure(const std::optional<PointerSample>& press);
+
+// A primary press on the mesh in view 0 at (px, py): opens the stroke, then the first dab (with
+// `pressure`) or the move grab.
+void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, float pressure,
+                       const sculpt::RayHit& hit);
 // One dab at a hit: world radius from the brush size, strength from the pressure, Shift smooths,
 // Ctrl inverts.
 void dab_at_hit(AppState& state, float y0, float y1, float pressure, const sculpt::RayHit& hit);
-// Dabs spaced along this frame's pointer samples.
-void update_stroke(AppState& state, const gui::Rect& view0);
+// Dabs spaced along this frame's pointer samples, from index `first` on (the samples after the
+// press in the frame of the press).
+void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first = 0);
 // Drags the grabbed vertices with the pointer; nothing while the position is unknown.
 void update_move_drag(AppState& state, std::optional<glm::vec2> pointer);
 

@@ -141,15 +141,28 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
   ViewDrag& drag = state.view_drags[view];
   Camera& camera = state.cameras[view];
 
+  std::size_t walk_from = 0;
   // The hovered flag decides, not where the press itself happened.
   if (drag.mode == DragMode::Idle && hovered) {
     if (const std::optional<std::uint8_t> button = pressed_button(input)) {
+      // A stroke starts where the button went down, even when later samples of the same frame
+      // have moved on; without the pressing sample, at the pointer and the latest sample's pressure.
+      std::optional<gui::Vec2> at = pointer;
+      std::optional<PointerSample> pressing = state.last_sample;
+      std::optional<std::size_t> press_index;
+      if (view == 0 && *button == PRIMARY) press_index = primary_press_sample(state);
+      if (press_index) {
+        pressing = state.frame_samples[*press_index];
+        at = gui::Vec2{pressing->pos.x, pressing->pos.y};
+      }
       std::optional<sculpt::RayHit> hit;
-      if (view == 0 && *button == PRIMARY && pointer) hit = pick_sculpt_mesh(state, rect, pointer->x, pointer->y);
+      if (view == 0 && *button == PRIMARY && at) hit = pick_sculpt_mesh(state, rect, at->x, at->y);
       const DragStart start = start_for_press(state.nav_preset, view, *button, mods, hit.has_value());
       switch (start.kind) {
         case DragStart::Kind::Sculpt:
-          begin_sculpt_drag(state, rect.min.y, rect.max.y, pointer->x, pointer->y, *hit);
+          begin_sculpt_drag(state, rect.min.y, rect.max.y, at->x, at->y, first_dab_pressure(pressing), *hit);
+          // The walk goes on from the press along the samples after it.
+          if (press_index) walk_from = *press_index + 1;
           break;
         case DragStart::Kind::Navigate:
           drag.mode = DragMode::Navigate;
@@ -176,7 +189,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
       if (!input.button_down(gui::PointerButton::Primary)) {
         ended = true;
       } else {
-        update_stroke(state, rect);
+        update_stroke(state, rect, walk_from);
       }
       break;
     case DragMode::MoveDrag:

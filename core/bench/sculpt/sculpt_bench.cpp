@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -136,27 +137,115 @@ BENCHMARK(BM_Dab)
     ->Args({1, 140})
     ->Unit(benchmark::kMicrosecond);
 
+// The dab as it was before edits kept their boxes up to date: the same edit and normal
+// update, the boxes left stale for the next full refit. Only for comparison.
+void dab_without_upkeep(SculptState& state, const DabParams& dab) {
+  state.changed.clear();
+  state.apply_dab(dab, dab.center);
+  if (state.changed.empty()) return;
+  state.mesh.update_normals(state.changed, state.query_stamps, state.affected);
+  for (const uint32_t a : state.affected) state.dirty_chunks[a / CHUNK_VERTICES] = 1;
+  state.needs_refit = true;
+}
+
+DabParams clay_dab(glm::vec3 center, float radius, bool invert) {
+  DabParams dab;
+  dab.center = center;
+  dab.radius = radius;
+  dab.strength = 0.5f;
+  dab.tool = Tool::Clay;
+  dab.invert = invert;
+  return dab;
+}
+
+// A clay dab at r 0.17 with its box upkeep (0) and without (1), side by side.
+void BM_ClayDabUpkeep(benchmark::State& st) {
+  SculptState state = base_state();
+  const bool upkeep = st.range(0) == 0;
+  const std::vector<glm::vec3> centres = surface_points(1024, 3);
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const DabParams dab = clay_dab(centres[i & 1023], 0.17f, (i & 1) != 0);
+    if (upkeep) {
+      state.dab(dab);
+    } else {
+      dab_without_upkeep(state, dab);
+    }
+    ++i;
+  }
+}
+BENCHMARK(BM_ClayDabUpkeep)->ArgName("without")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The box upkeep alone, over the vertices of clay dabs at r 0.17.
+void BM_BoxUpkeep(benchmark::State& st) {
+  SculptState state = base_state();
+  const std::vector<glm::vec3> centres = surface_points(64, 4);
+  std::vector<std::vector<uint32_t>> moved;
+  for (std::size_t k = 0; k < centres.size(); ++k) {
+    state.dab(clay_dab(centres[k], 0.17f, (k & 1) != 0));
+    moved.push_back(state.changed);
+  }
+  std::size_t i = 0, vertices = 0;
+  for (auto _ : st) {
+    const std::vector<uint32_t>& list = moved[i++ & 63];
+    state.bvh.refit_vertices(state.mesh, list);
+    vertices += list.size();
+    benchmark::ClobberMemory();
+  }
+  st.counters["vertices"] = static_cast<double>(vertices) / static_cast<double>(i);
+}
+BENCHMARK(BM_BoxUpkeep)->Unit(benchmark::kMicrosecond);
+
+// The refit points of an edit frame: before, a dab left the boxes stale and the frame
+// refitted the whole tree (1); now the dab kept them exact and the refit point only
+// reads the flag (0). Only the refit point is timed.
+void BM_EditFrameRefit(benchmark::State& st) {
+  SculptState state = base_state();
+  const bool before = st.range(0) == 1;
+  const std::vector<glm::vec3> centres = surface_points(1024, 5);
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const DabParams dab = clay_dab(centres[i & 1023], 0.17f, (i & 1) != 0);
+    if (before) {
+      dab_without_upkeep(state, dab);
+    } else {
+      state.dab(dab);
+    }
+    ++i;
+    const auto start = std::chrono::steady_clock::now();
+    if (state.needs_refit) {
+      state.bvh.refit(state.mesh);
+      state.needs_refit = false;
+    }
+    benchmark::ClobberMemory();
+    st.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+// A fixed count: with the flag clear the timed part is near zero and would never fill the minimum time.
+BENCHMARK(BM_EditFrameRefit)->ArgName("before")->Arg(0)->Arg(1)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
 // A 100-dab clay stroke along a path, dabs 0.15 brush diameters apart, committed.
-void stroke(SculptState& state) {
+void stroke(SculptState& state, bool upkeep = true) {
   state.begin_stroke();
   const float radius = 0.17f;
   const float spacing = 0.15f * 2.0f * radius;
   for (int k = 0; k < 100; ++k) {
     const float angle = spacing * static_cast<float>(k);
-    DabParams dab;
-    dab.center = glm::vec3(std::sin(angle) * 0.8f, 0.6f, std::cos(angle) * 0.8f);
-    dab.radius = radius;
-    dab.strength = 0.5f;
-    dab.tool = Tool::Clay;
-    state.dab(dab);
+    const DabParams dab = clay_dab(glm::vec3(std::sin(angle) * 0.8f, 0.6f, std::cos(angle) * 0.8f), radius, false);
+    if (upkeep) {
+      state.dab(dab);
+    } else {
+      dab_without_upkeep(state, dab);
+    }
   }
   state.end_stroke();
 }
 
+// With the box upkeep (0) and without (1).
 void BM_Stroke100Dabs(benchmark::State& st) {
   SculptState state = base_state();
   for (auto _ : st) {
-    stroke(state);
+    stroke(state, st.range(0) == 0);
     st.PauseTiming();
     state.undo();  // back to the same start every time
     drop_history(state.redo_stack);
@@ -164,7 +253,7 @@ void BM_Stroke100Dabs(benchmark::State& st) {
     st.ResumeTiming();
   }
 }
-BENCHMARK(BM_Stroke100Dabs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stroke100Dabs)->ArgName("without")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_UndoRedoStroke(benchmark::State& st) {
   SculptState state = base_state();

@@ -16,6 +16,8 @@ namespace {
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// 1 + 2 * gamma(3), gamma(n) = n u / (1 - n u), u = 2^-24: the bound on three roundings, twice.
+constexpr float kFarWidening = 1.0f + 2.0f * (3.0f * 0x1p-24f / (1.0f - 3.0f * 0x1p-24f));
 
 // Key whose signed-integer order is the IEEE 754 total order of the float.
 int32_t total_order_key(float f) {
@@ -137,9 +139,52 @@ Bvh Bvh::build(const Mesh& mesh) {
   for (std::size_t i = 0; i < tri_count; ++i) {
     bvh.triangle_order[i] = items[i].triangle;
   }
+  bvh.parents.assign(bvh.nodes.size(), 0);
+  std::vector<uint32_t> triangle_leaves(tri_count, 0);
+  for (std::size_t i = 0; i < bvh.nodes.size(); ++i) {
+    const BvhNode& node = bvh.nodes[i];
+    if (node.count == 0) {
+      bvh.parents[node.first] = bvh.parents[std::size_t{node.first} + 1] = static_cast<uint32_t>(i);
+    } else {
+      for (uint32_t k = 0; k < node.count; ++k) {
+        triangle_leaves[bvh.triangle_order[node.first + k]] = static_cast<uint32_t>(i);
+      }
+    }
+  }
+  const std::size_t vertex_count = mesh.vertex_count();
+  check_invariant(mesh.vertex_triangle_offsets.size() == vertex_count + 1, "mesh without its triangle incidence");
+  bvh.vertex_leaf_offsets.assign(vertex_count + 1, 0);
+  bvh.vertex_leaves.reserve(mesh.vertex_triangles.size());
+  for (std::size_t v = 0; v < vertex_count; ++v) {
+    const std::size_t run = bvh.vertex_leaves.size();
+    for (const uint32_t t : mesh.incident_triangles(static_cast<uint32_t>(v))) {
+      const uint32_t leaf = triangle_leaves[t];
+      if (std::find(bvh.vertex_leaves.begin() + static_cast<std::ptrdiff_t>(run), bvh.vertex_leaves.end(), leaf) ==
+          bvh.vertex_leaves.end()) {
+        bvh.vertex_leaves.push_back(leaf);
+      }
+    }
+    bvh.vertex_leaf_offsets[v + 1] = static_cast<uint32_t>(bvh.vertex_leaves.size());
+  }
   bvh.refit(mesh);
   return bvh;
 }
+
+#if defined(__SSE2__)
+namespace {
+
+// Writes min and max of a node, leaving first and count alone.
+void store_box(BvhNode& node, __m128 lo, __m128 hi) {
+  // (lo.x, lo.y, lo.z, hi.x) at offset 0, then (hi.y, hi.z) at offset 16.
+  const __m128 hi_x = _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(0, 0, 0, 0));
+  const __m128 lo_z_hi_x = _mm_shuffle_ps(lo, hi_x, _MM_SHUFFLE(0, 0, 2, 2));
+  const __m128 first16 = _mm_shuffle_ps(lo, lo_z_hi_x, _MM_SHUFFLE(2, 0, 1, 0));
+  _mm_storeu_ps(&node.min.x, first16);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&node.max.y), _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(3, 3, 2, 1)));
+}
+
+}  // namespace
+#endif
 
 // The hot loops below read through local pointers (appending to an output list would
 // otherwise make the compiler reload every list) and check each index that comes out
@@ -178,71 +223,129 @@ struct Bvh::View {
                     "triangle corner beyond the mesh");
     return tri;
   }
+  void fit(BvhNode& node) const;
 };
 
+// A node's box from the current positions (leaf) or from its children (inner node),
+// which must be up to date. The one piece both refits use, so their boxes agree bit for bit.
+void Bvh::View::fit(BvhNode& node) const {
 #if defined(__SSE2__)
-namespace {
-
-// Writes min and max of a node, leaving first and count alone.
-void store_box(BvhNode& node, __m128 lo, __m128 hi) {
-  // (lo.x, lo.y, lo.z, hi.x) at offset 0, then (hi.y, hi.z) at offset 16.
-  const __m128 hi_x = _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(0, 0, 0, 0));
-  const __m128 lo_z_hi_x = _mm_shuffle_ps(lo, hi_x, _MM_SHUFFLE(0, 0, 2, 2));
-  const __m128 first16 = _mm_shuffle_ps(lo, lo_z_hi_x, _MM_SHUFFLE(2, 0, 1, 0));
-  _mm_storeu_ps(&node.min.x, first16);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&node.max.y), _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(3, 3, 2, 1)));
-}
-
-}  // namespace
+  // Lane by lane the same as std::min(lo, p) and std::max(hi, p), NaN included:
+  // min(p, lo) keeps lo unless p < lo, max(p, hi) keeps hi unless p > hi.
+  static_assert(offsetof(BvhNode, min) == 0 && offsetof(BvhNode, max) == 12 && sizeof(BvhNode) == 32);
+  if (node.count > 0) {
+    __m128 lo = _mm_set1_ps(kFloatMax), hi = _mm_set1_ps(-kFloatMax);
+    for (uint32_t k = 0; k < node.count; ++k) {
+      for (const uint32_t c : leaf_triangle(node, k)) {
+        const __m128 p = load_position(positions, c);
+        lo = _mm_min_ps(p, lo);
+        hi = _mm_max_ps(p, hi);
+      }
+    }
+    store_box(node, lo, hi);
+  } else {
+    const BvhNode& l = this->node(node.first);
+    const BvhNode& r = this->node(std::size_t{node.first} + 1);
+    // Sixteen bytes from min (min and max.x) and from max (max and first); only three lanes count.
+    const __m128 lo = _mm_min_ps(_mm_loadu_ps(&r.min.x), _mm_loadu_ps(&l.min.x));
+    const __m128 hi = _mm_max_ps(_mm_loadu_ps(&r.max.x), _mm_loadu_ps(&l.max.x));
+    store_box(node, lo, hi);
+  }
+#else
+  if (node.count > 0) {
+    glm::vec3 lo(kFloatMax), hi(-kFloatMax);
+    for (uint32_t k = 0; k < node.count; ++k) {
+      for (const uint32_t c : leaf_triangle(node, k)) {
+        const glm::vec3& p = positions[c];
+        lo = glm::vec3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = glm::vec3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+      }
+    }
+    node.min = lo;
+    node.max = hi;
+  } else {
+    const BvhNode& l = this->node(node.first);
+    const BvhNode& r = this->node(std::size_t{node.first} + 1);
+    node.min = glm::vec3(std::min(l.min.x, r.min.x), std::min(l.min.y, r.min.y), std::min(l.min.z, r.min.z));
+    node.max = glm::vec3(std::max(l.max.x, r.max.x), std::max(l.max.y, r.max.y), std::max(l.max.z, r.max.z));
+  }
 #endif
+}
 
 void Bvh::refit(const Mesh& mesh) {
   const View view(*this, mesh);
   BvhNode* const all = nodes.data();
   // Children always follow their parent, so one backward sweep sees them first.
   for (std::size_t i = nodes.size(); i-- > 0;) {
-    BvhNode& node = all[i];
-#if defined(__SSE2__)
-    // Lane by lane the same as std::min(lo, p) and std::max(hi, p), NaN included:
-    // min(p, lo) keeps lo unless p < lo, max(p, hi) keeps hi unless p > hi.
-    static_assert(offsetof(BvhNode, min) == 0 && offsetof(BvhNode, max) == 12 && sizeof(BvhNode) == 32);
-    if (node.count > 0) {
-      __m128 lo = _mm_set1_ps(kFloatMax), hi = _mm_set1_ps(-kFloatMax);
-      for (uint32_t k = 0; k < node.count; ++k) {
-        for (const uint32_t c : view.leaf_triangle(node, k)) {
-          const __m128 p = load_position(view.positions, c);
-          lo = _mm_min_ps(p, lo);
-          hi = _mm_max_ps(p, hi);
-        }
-      }
-      store_box(node, lo, hi);
-    } else {
-      const BvhNode& l = view.node(node.first);
-      const BvhNode& r = view.node(std::size_t{node.first} + 1);
-      // Sixteen bytes from min (min and max.x) and from max (max and first); only three lanes count.
-      const __m128 lo = _mm_min_ps(_mm_loadu_ps(&r.min.x), _mm_loadu_ps(&l.min.x));
-      const __m128 hi = _mm_max_ps(_mm_loadu_ps(&r.max.x), _mm_loadu_ps(&l.max.x));
-      store_box(node, lo, hi);
+    view.fit(all[i]);
+  }
+}
+
+void Bvh::refit_vertices(const Mesh& mesh, std::span<const uint32_t> vertices) {
+  if (nodes.empty() || vertices.empty()) {
+    return;
+  }
+  const View view(*this, mesh);
+  check_invariant(vertex_leaf_offsets.size() == view.vertex_count + 1 && parents.size() == view.node_count,
+                  "hierarchy built for another mesh");
+  if (node_stamps_.marks.size() != view.node_count) {
+    node_stamps_ = VisitStamps(view.node_count);
+  }
+  // Lists are written unconditionally and kept by advancing a cursor (whether a node is
+  // new is unpredictable); room for every node once, plus the one spare write.
+  refit_order_.resize(view.node_count + 1);
+  uint32_t* const order = refit_order_.data();
+  uint32_t* const marks = node_stamps_.marks.data();
+  node_stamps_.advance();
+  const uint32_t stamp = node_stamps_.stamp;
+  const uint32_t* const offsets = vertex_leaf_offsets.data();
+  const uint32_t* const leaves = vertex_leaves.data();
+  const std::size_t leaf_count = vertex_leaves.size();
+  const uint32_t* const parent_of = parents.data();
+  // Each leaf holding a moved corner, once.
+  std::size_t found = 0;
+  for (const uint32_t v : vertices) {
+    check_invariant(v < view.vertex_count, "moved vertex beyond the mesh");
+    check_invariant(offsets[v + 1] <= leaf_count, "leaf run beyond vertex_leaves");
+    for (uint32_t k = offsets[v]; k < offsets[v + 1]; ++k) {
+      const uint32_t n = leaves[k];
+      check_invariant(n < view.node_count, "leaf index beyond the tree");
+      order[found] = n;
+      found += marks[n] != stamp;
+      marks[n] = stamp;
     }
-#else
-    if (node.count > 0) {
-      glm::vec3 lo(kFloatMax), hi(-kFloatMax);
-      for (uint32_t k = 0; k < node.count; ++k) {
-        for (const uint32_t c : view.leaf_triangle(node, k)) {
-          const glm::vec3& p = view.positions[c];
-          lo = glm::vec3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-          hi = glm::vec3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-        }
+  }
+  // Their ancestors: a walk up stops at the first node already marked.
+  for (std::size_t i = 0; i < found; ++i) {
+    uint32_t n = order[i];
+    while (n != 0) {
+      const uint32_t up = parent_of[n];
+      // Parents come before their children, so the walk ends at the root.
+      check_invariant(up < n, "parent link that does not lead up");
+      if (marks[up] == stamp) {
+        break;
       }
-      node.min = lo;
-      node.max = hi;
-    } else {
-      const BvhNode& l = view.node(node.first);
-      const BvhNode& r = view.node(std::size_t{node.first} + 1);
-      node.min = glm::vec3(std::min(l.min.x, r.min.x), std::min(l.min.y, r.min.y), std::min(l.min.z, r.min.z));
-      node.max = glm::vec3(std::max(l.max.x, r.max.x), std::max(l.max.y, r.max.y), std::max(l.max.z, r.max.z));
+      marks[up] = stamp;
+      n = up;
     }
-#endif
+  }
+  // Every marked node in depth-first preorder, then fitted backwards: children before parents.
+  order[0] = 0;
+  std::size_t listed = 1;
+  for (std::size_t i = 0; i < listed; ++i) {
+    const BvhNode& node = view.node(order[i]);
+    if (node.count == 0) {
+      const uint32_t left = node.first;
+      view.node(std::size_t{left} + 1);
+      order[listed] = left;
+      listed += marks[left] == stamp;
+      order[listed] = left + 1;
+      listed += marks[left + 1] == stamp;
+    }
+  }
+  BvhNode* const all = nodes.data();
+  for (std::size_t i = listed; i-- > 0;) {
+    view.fit(all[order[i]]);
   }
 }
 
@@ -324,6 +427,67 @@ void Bvh::query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitSt
   out.resize(cursor);
 }
 
+RayTriangleTest::RayTriangleTest(glm::vec3 origin, glm::vec3 direction)
+    : origin_(origin), direction_(direction), o_{origin.x, origin.y, origin.z} {
+  // Project along the direction's largest component (the first of equals).
+  const float ax = std::fabs(direction.x), ay = std::fabs(direction.y), az = std::fabs(direction.z);
+  kz_ = ax >= ay && ax >= az ? 0 : (ay >= az ? 1 : 2);
+  kx_ = (kz_ + 1) % 3;
+  ky_ = (kx_ + 1) % 3;
+  const double dz = direction[kz_];
+  sx_ = static_cast<double>(direction[kx_]) / dz;
+  sy_ = static_cast<double>(direction[ky_]) / dz;
+}
+
+RayTriangleTest::Corner RayTriangleTest::project(const glm::vec3& p) const {
+  const double a[3] = {p.x - o_[0], p.y - o_[1], p.z - o_[2]};
+  return Corner{a[kx_] - sx_ * a[kz_], a[ky_] - sy_ * a[kz_]};
+}
+
+namespace {
+
+// Which side of the edge p -> q the projected ray lies on: q.x * p.y - q.y * p.x with
+// its exact sign. The edge q -> p gives exactly the negated value, so two triangles
+// sharing the edge always see the ray on opposite sides or both on it. When the two
+// products round to the same value, their rounding errors (exact through fma) decide.
+double edge_side(const double px, const double py, const double qx, const double qy) {
+  const double a = qx * py;
+  const double b = qy * px;
+  if (a != b) {
+    return a - b;
+  }
+  return std::fma(qx, py, -a) - std::fma(qy, px, -b);
+}
+
+}  // namespace
+
+std::optional<float> RayTriangleTest::hit(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2) const {
+  const Corner a = project(p0);
+  const Corner b = project(p1);
+  const Corner c = project(p2);
+  const double u = edge_side(b.x, b.y, c.x, c.y);
+  const double v = edge_side(c.x, c.y, a.x, a.y);
+  const double w = edge_side(a.x, a.y, b.x, b.y);
+  const bool inside = (u >= 0.0 && v >= 0.0 && w >= 0.0) || (u <= 0.0 && v <= 0.0 && w <= 0.0);
+  // All three zero: the line lies in the triangle's plane or the projection has no area.
+  if (!inside || (u == 0.0 && v == 0.0 && w == 0.0)) {
+    return std::nullopt;
+  }
+  const glm::vec3& o = origin_;
+  const glm::vec3& d = direction_;
+  const glm::vec3 e1 = sub(p1, p0);
+  const glm::vec3 e2 = sub(p2, p0);
+  const glm::vec3 pv = cross(d, e2);
+  const float det = dot(e1, pv);
+  if (std::fabs(det) < 1e-12f) {
+    return std::nullopt;
+  }
+  const float inv_det = 1.0f / det;
+  const glm::vec3 tv = sub(o, p0);
+  const glm::vec3 qv = cross(tv, e1);
+  return dot(e2, qv) * inv_det;
+}
+
 std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3 direction) const {
   std::optional<RayHit> best;
   if (nodes.empty()) {
@@ -334,6 +498,7 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
   const glm::vec3 d = direction;
   const float inv[3] = {1.0f / d.x, 1.0f / d.y, 1.0f / d.z};
   const float org[3] = {o.x, o.y, o.z};
+  const RayTriangleTest test(o, d);
   float best_t = kInfinity;
   uint32_t best_triangle = 0;
 
@@ -356,6 +521,9 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
       t_near = std::max(t_near, std::min(t1, t2));
       t_far = std::min(t_far, std::max(t1, t2));
     }
+    // Each slab distance carries up to three roundings; widening the far end by twice
+    // that keeps a ray through a box's edge or corner from being pruned.
+    t_far *= kFarWidening;
     if (!(t_far >= std::max(t_near, 0.0f) && t_near <= best_t)) {
       continue;
     }
@@ -366,28 +534,9 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
     }
     for (uint32_t k = 0; k < node.count; ++k) {
       const Triangle& tri = view.leaf_triangle(node, k);
-      const glm::vec3& p0 = view.positions[tri[0]];
-      const glm::vec3 e1 = sub(view.positions[tri[1]], p0);
-      const glm::vec3 e2 = sub(view.positions[tri[2]], p0);
-      const glm::vec3 pv = cross(d, e2);
-      const float det = dot(e1, pv);
-      if (std::fabs(det) < 1e-12f) {
-        continue;
-      }
-      const float inv_det = 1.0f / det;
-      const glm::vec3 tv = sub(o, p0);
-      const float u = dot(tv, pv) * inv_det;
-      if (!(u >= 0.0f && u <= 1.0f)) {
-        continue;
-      }
-      const glm::vec3 qv = cross(tv, e1);
-      const float v = dot(d, qv) * inv_det;
-      if (v < 0.0f || u + v > 1.0f) {
-        continue;
-      }
-      const float t = dot(e2, qv) * inv_det;
-      if (t > 0.0f && t < best_t) {
-        best_t = t;
+      const std::optional<float> t = test.hit(view.positions[tri[0]], view.positions[tri[1]], view.positions[tri[2]]);
+      if (t && *t > 0.0f && *t < best_t) {
+        best_t = *t;
         best_triangle = view.order[node.first + k];
       }
     }

@@ -133,7 +133,9 @@ void SculptState::finish_edit() {
   for (const uint32_t a : affected) {
     dirty_chunks[a / CHUNK_VERTICES] = 1;
   }
-  needs_refit = true;
+  // The boxes around the moved vertices follow at once, so the next query or ray of
+  // this same frame sees them; needs_refit is left to whatever else made boxes stale.
+  bvh.refit_vertices(mesh, changed);
 }
 
 }  // namespace sculpt

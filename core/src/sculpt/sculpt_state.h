@@ -64,6 +64,9 @@ struct SculptState {
   std::vector<MoveItem> move_items;
   std::vector<HistoryEntry> undo_stack;
   std::vector<HistoryEntry> redo_stack;
+  // Boxes may be stale and want a full refit. Every edit of the engine (dabs, drags,
+  // undo, redo) refits the boxes it touched itself and leaves this alone; it is for
+  // positions written by other means.
   bool needs_refit = false;
   bool recording = false;
 

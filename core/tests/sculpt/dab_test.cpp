@@ -73,7 +73,9 @@ TEST_F(DabsOnTheStartingSphere, NormalsAndDirtyChunksFollowRandomEdits) {
     }
     if (i % 8 == 7) state.bvh.refit(state.mesh);
   }
-  EXPECT_TRUE(state.needs_refit);
+  // The edits kept the boxes exact themselves: nothing is left for a full refit.
+  EXPECT_FALSE(state.needs_refit);
+  EXPECT_EQ(testing::first_inexact_box(state.mesh, state.bvh), std::nullopt);
   ASSERT_TRUE(same_bits(state.mesh.normals, recomputed_normals(state.mesh)));
   for (std::size_t v = 0; v < start.positions.size(); ++v) {
     if (!same_bits(start.positions[v], state.mesh.positions[v]) || !same_bits(start.normals[v], state.mesh.normals[v])) {
@@ -164,7 +166,7 @@ TEST_F(Dabs, ClayWithStrengthZeroListsTheVerticesBelowThePlaneWithoutMovingThem)
   EXPECT_EQ(state.changed.size(), state.query_result.size() - 1);
   EXPECT_TRUE(std::find(state.changed.begin(), state.changed.end(), v) == state.changed.end());
   EXPECT_TRUE(same_bits(state.mesh.positions, small_sphere_state().mesh.positions));
-  EXPECT_TRUE(state.needs_refit);
+  EXPECT_FALSE(state.needs_refit);
   EXPECT_EQ(state.dirty_chunks[v / CHUNK_VERTICES], 1);
   EXPECT_EQ(state.stroke_vertices, state.changed);
   state.end_stroke();

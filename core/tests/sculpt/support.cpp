@@ -100,28 +100,28 @@ std::vector<uint32_t> traversal_triangles(const Bvh& bvh) {
 
 std::optional<RayHit> brute_force_raycast(const Mesh& mesh, const std::vector<uint32_t>& triangles,
                                           glm::vec3 o, glm::vec3 d) {
+  const RayTriangleTest test(o, d);
   std::optional<RayHit> best;
   for (const uint32_t index : triangles) {
     const Triangle& tri = mesh.triangles[index];
-    const glm::vec3 p0 = mesh.positions[tri[0]];
-    const glm::vec3 e1 = mesh.positions[tri[1]] - p0;
-    const glm::vec3 e2 = mesh.positions[tri[2]] - p0;
-    const glm::vec3 pv = cross3(d, e2);
-    const float det = dot3(e1, pv);
-    if (std::fabs(det) < 1e-12f) continue;
-    const float inv_det = 1.0f / det;
-    const glm::vec3 tv = o - p0;
-    const float u = dot3(tv, pv) * inv_det;
-    if (!(u >= 0.0f && u <= 1.0f)) continue;
-    const glm::vec3 qv = cross3(tv, e1);
-    const float v = dot3(d, qv) * inv_det;
-    if (v < 0.0f || u + v > 1.0f) continue;
-    const float t = dot3(e2, qv) * inv_det;
-    if (t > 0.0f && (!best || t < best->t)) {
-      best = RayHit{t, o + t * d, index};
+    const std::optional<float> t = test.hit(mesh.positions[tri[0]], mesh.positions[tri[1]], mesh.positions[tri[2]]);
+    if (t && *t > 0.0f && (!best || *t < best->t)) {
+      best = RayHit{*t, o + *t * d, index};
     }
   }
   return best;
+}
+
+std::optional<PlainHit> plain_ray_triangle(glm::vec3 o, glm::vec3 d, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2) {
+  const glm::vec3 e1 = p1 - p0;
+  const glm::vec3 e2 = p2 - p0;
+  const glm::vec3 pv = cross3(d, e2);
+  const float det = dot3(e1, pv);
+  if (std::fabs(det) < 1e-12f) return std::nullopt;
+  const float inv_det = 1.0f / det;
+  const glm::vec3 tv = o - p0;
+  const glm::vec3 qv = cross3(tv, e1);
+  return PlainHit{dot3(e2, qv) * inv_det, dot3(tv, pv) * inv_det, dot3(d, qv) * inv_det};
 }
 
 std::vector<uint32_t> brute_force_ball(const Mesh& mesh, const std::vector<uint32_t>& triangles, glm::vec3 c,

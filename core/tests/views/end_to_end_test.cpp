@@ -11,41 +11,6 @@ namespace {
 
 using namespace views_testing;
 
-class ViewEndToEndTest : public ViewsTest {
- protected:
-  static constexpr std::uint32_t W = 1440, H = 900;
-
-  void SetUp() override {
-    ViewsTest::SetUp();
-    if (HasFatalFailure()) return;
-    gpu::TestTexture t = gpu::create_test_texture(gpu().device, W, H);
-    texture_ = std::move(t.texture);
-    view_ = std::move(t.view);
-    errors_before_ = gpu::error_count();
-    render();  // lays the views out
-    ASSERT_TRUE(state().view_rects[0].is_positive());
-    ASSERT_TRUE(state().view_rects[1].is_positive());
-  }
-  void TearDown() override {
-    if (gpu_ != nullptr) {
-      EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
-    }
-  }
-
-  void render() {
-    time_ += 1.0 / 60.0;
-    state().render_frame(time_, view_, W, H, 1.0f);
-  }
-  glm::vec2 centre(std::size_t view) const {
-    const gui::Vec2 c = state_->view_rects[view].center();
-    return {c.x, c.y};
-  }
-
-  gpu::Texture texture_;
-  gpu::TextureView view_;
-  std::uint64_t errors_before_ = 0;
-};
-
 TEST_F(ViewEndToEndTest, MouseStrokeOnTheSphereMakesOneUndoEntry) {
   const std::vector<glm::vec3> original = state().sculpt.mesh.positions;
   const glm::vec2 c = centre(0);
@@ -88,7 +53,7 @@ TEST_F(ViewEndToEndTest, BlenderMiddleDragTurnsTheReferenceViewOnly) {
   EXPECT_TRUE(state().sculpt.undo_stack.empty());
 }
 
-TEST_F(ViewEndToEndTest, PenStrokeStartsWithThePensPressure) {
+TEST_F(ViewEndToEndTest, PenStrokeStartsWithThePressingSamplesPressure) {
   const glm::vec2 c = centre(0);
   push_sample(c, PointerPhase::Move, NO_BUTTON, 0.0f, PointerDevice::Pen);
   render();
@@ -102,14 +67,40 @@ TEST_F(ViewEndToEndTest, PenStrokeStartsWithThePensPressure) {
   EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
   ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
 
-  // The press frame's only dab had the latest sample's pressure, not the press's own.
+  // The press frame's only dab had the press's own pressure, not that of a later sample.
   state().sculpt.undo();
   state().sculpt.bvh.refit(state().sculpt.mesh);
   const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), state().view_rects[0], c.x, c.y);
   ASSERT_TRUE(hit.has_value());
   const gui::Rect r = state().view_rects[0];
-  dab_at_hit(state(), r.min.y, r.max.y, 0.4f, *hit);
+  dab_at_hit(state(), r.min.y, r.max.y, 0.25f, *hit);
   EXPECT_LT(max_abs_diff(state().sculpt.mesh.positions, pressed), 1e-6f);
+}
+
+// Through the real layout (views neither 800 high nor square) and a camera nearer than the
+// default: the point at the target's depth follows the pointer.
+TEST_F(ViewEndToEndTest, PanDragKeepsTheTargetUnderThePointer) {
+  Camera& cam = state().cameras[1];
+  cam.distance = 3.1f;
+  cam.yaw = 0.4f;
+  const gui::Rect r = state().view_rects[1];
+  ASSERT_NE(r.height(), 800.0f);
+  const glm::vec3 grabbed = cam.target;
+  const glm::vec2 before = to_screen(cam, r, grabbed);
+  const glm::vec2 c = centre(1);
+  set_modifiers(true, false, false);
+  move(c);
+  render();
+  press(PRIMARY, c);
+  render();
+  ASSERT_EQ(state().view_drags[1].action, NavAction::Pan);
+  move(c + glm::vec2(45.0f, -30.0f));
+  render();
+  const glm::vec2 after = to_screen(cam, r, grabbed);
+  EXPECT_NEAR(after.x - before.x, 45.0f, 1e-2f);
+  EXPECT_NEAR(after.y - before.y, -30.0f, 1e-2f);
+  release(PRIMARY, c + glm::vec2(45.0f, -30.0f));
+  render();
 }
 
 }  // namespace

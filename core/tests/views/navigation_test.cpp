@@ -54,21 +54,32 @@ glm::vec2 to_screen(const Camera& cam, glm::vec3 p, float w, float h) {
 }
 
 TEST(NavigateCamera, PanKeepsThePointAtTheTargetDepthUnderThePointer) {
-  const float w = 500.0f, h = 800.0f;
   struct Case {
     float yaw, pitch, dx, dy;
+    float distance = 5.4f;
+    float w = 500.0f, h = 800.0f;
   };
-  for (const Case& c : {Case{0.0f, 0.12f, 30.0f, -20.0f}, Case{2.0f, -0.9f, -55.0f, 12.5f}, Case{-4.0f, 1.4f, 3.0f, 80.0f}}) {
+  const std::vector<Case> cases = {
+      {0.0f, 0.12f, 30.0f, -20.0f},
+      {2.0f, -0.9f, -55.0f, 12.5f},
+      {-4.0f, 1.4f, 3.0f, 80.0f},
+      // Away from the default distance and view size, the scale follows both.
+      {0.5f, 0.3f, 40.0f, 25.0f, 12.0f, 700.0f, 450.0f},
+      {-1.0f, -0.2f, -18.0f, -33.0f, 0.8f, 300.0f, 620.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "distance " << c.distance << ", view " << c.w << " x " << c.h);
     Camera cam;
     cam.yaw = c.yaw;
     cam.pitch = c.pitch;
+    cam.distance = c.distance;
     const glm::vec3 grabbed = cam.target;
-    const glm::vec2 before = to_screen(cam, grabbed, w, h);
-    navigate_camera(cam, NavAction::Pan, c.dx, c.dy, h);
-    const glm::vec2 after = to_screen(cam, grabbed, w, h);
+    const glm::vec2 before = to_screen(cam, grabbed, c.w, c.h);
+    navigate_camera(cam, NavAction::Pan, c.dx, c.dy, c.h);
+    const glm::vec2 after = to_screen(cam, grabbed, c.w, c.h);
     EXPECT_NEAR(after.x - before.x, c.dx, 1e-3f);
     EXPECT_NEAR(after.y - before.y, c.dy, 1e-3f);
-    EXPECT_EQ(cam.distance, Camera{}.distance);
+    EXPECT_EQ(cam.distance, c.distance);
     EXPECT_EQ(cam.yaw, c.yaw);
     EXPECT_EQ(cam.pitch, c.pitch);
   }

@@ -1,5 +1,6 @@
 // Strokes, dabs and move drags from the pointer, compared with the dabs they stand for.
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -81,6 +82,7 @@ struct WalkCase {
   std::vector<WalkSample> samples;
   std::vector<WalkDab> dabs;
   float want_carried;
+  glm::vec2 start = ON_MESH;
 };
 
 TEST_F(PointerSculptingTest, StrokeDabsLieSpacingApartAlongThePathWithInterpolatedPressure) {
@@ -95,6 +97,19 @@ TEST_F(PointerSculptingTest, StrokeDabsLieSpacingApartAlongThePathWithInterpolat
       {"pen pressure interpolated", 48.0f, 0.0f, 0.2f, {{{20.0f, 0.0f}, 0.8f}},
        {{{7.2f, 0.0f}, 0.2f + 0.36f * 0.6f}, {{14.4f, 0.0f}, 0.2f + 0.72f * 0.6f}}, 5.6f},
       {"no movement", 48.0f, 3.0f, 1.0f, {{{0.0f, 0.0f}, 1.0f}}, {}, 3.0f},
+      {"a point exactly a spacing on", 4.0f, 0.0f, 1.0f, {{{2.0f, 0.0f}, 1.0f}}, {{{1.0f, 0.0f}, 1.0f}, {{2.0f, 0.0f}, 1.0f}}, 0.0f},
+      // Brush 48 -> 40 mid-stroke: 7 points carried against a spacing of 6; the due dab goes at
+      // the segment's start, not behind it.
+      {"carried beyond a shrunk spacing", 40.0f, 7.0f, 1.0f, {{{7.0f, 0.0f}, 1.0f}},
+       {{{0.0f, 0.0f}, 1.0f}, {{40.0f * 0.15f, 0.0f}, 1.0f}}, 7.0f - 40.0f * 0.15f},
+      {"still pointer with a shrunk spacing", 40.0f, 7.0f, 1.0f, {{{0.0f, 0.0f}, 1.0f}}, {}, 7.0f},
+      // Out past the sphere's rim (x about 489) and back: no dab where rays miss, the spacing
+      // unbroken across the gap. Light dabs, so the boxes of the last refit still hold the surface.
+      {"off the mesh and back", 48.0f, 0.0f, 0.05f, {{{30.0f, 0.0f}, 0.05f}, {{-30.0f, 0.0f}, 0.05f}},
+       {{{7.2f, 0.0f}, 0.05f}, {{14.4f, 0.0f}, 0.05f}, {{16.8f, 0.0f}, 0.05f}, {{9.6f, 0.0f}, 0.05f},
+        {{2.4f, 0.0f}, 0.05f}, {{-4.8f, 0.0f}, 0.05f}, {{-12.0f, 0.0f}, 0.05f}, {{-19.2f, 0.0f}, 0.05f},
+        {{-26.4f, 0.0f}, 0.05f}},
+       3.6f, {470.0f, 400.0f}},
       {"up, cancel and pressure 0 are skipped", 48.0f, 0.0f, 1.0f,
        {{{20.0f, 0.0f}, 1.0f, PointerPhase::Up}, {{20.0f, 0.0f}, 1.0f, PointerPhase::Cancel}, {{20.0f, 0.0f}, 0.0f}},
        {}, 0.0f},
@@ -103,7 +118,7 @@ TEST_F(PointerSculptingTest, StrokeDabsLieSpacingApartAlongThePathWithInterpolat
   for (const WalkCase& c : cases) {
     SCOPED_TRACE(c.name);
     state().brush_size = c.brush_size;
-    const glm::vec2 start = ON_MESH;
+    const glm::vec2 start = c.start;
     ViewDrag walked;
     const std::vector<glm::vec3> by_walk = result_of([&] {
       ViewDrag& d = state().view_drags[0];
@@ -143,6 +158,12 @@ TEST_F(PointerSculptingTest, StrokeDabsLieSpacingApartAlongThePathWithInterpolat
   }
 }
 
+// The rim case above relies on these: the gap's dab points miss, its neighbours hit.
+TEST_F(PointerSculptingTest, TheRimCaseMissesOnlyInTheGap) {
+  for (const float x : {477.2f, 484.4f, 486.8f}) EXPECT_TRUE(pick_sculpt_mesh(state(), VIEW0, x, 400.0f)) << x;
+  for (const float x : {491.6f, 498.8f, 494.0f}) EXPECT_FALSE(pick_sculpt_mesh(state(), VIEW0, x, 400.0f)) << x;
+}
+
 // A dab point offset by `spacing` lands elsewhere than one offset by a little more: the
 // comparison above can tell dab places apart.
 TEST_F(PointerSculptingTest, DabsAFewPointsApartLeaveDifferentMeshes) {
@@ -151,10 +172,10 @@ TEST_F(PointerSculptingTest, DabsAFewPointsApartLeaveDifferentMeshes) {
   EXPECT_GT(max_abs_diff(a, b), 1e-5f);
 }
 
-TEST_F(PointerSculptingTest, FirstDabPressureIsOneForTheMouseAndTheLatestSampleForAPen) {
+TEST_F(PointerSculptingTest, FirstDabPressureIsOneForTheMouseAndThePressingSamplesForAPen) {
   struct Case {
     std::string name;
-    std::optional<PointerSample> last;
+    std::optional<PointerSample> press;
     float want;
   };
   PointerSample mouse;
@@ -163,12 +184,14 @@ TEST_F(PointerSculptingTest, FirstDabPressureIsOneForTheMouseAndTheLatestSampleF
   PointerSample pen;
   pen.device = PointerDevice::Pen;
   pen.pressure = 0.3f;
-  const std::vector<Case> cases = {{"no sample yet", std::nullopt, 1.0f}, {"mouse", mouse, 1.0f}, {"pen", pen, 0.3f}};
+  const std::vector<Case> cases = {{"no sample", std::nullopt, 1.0f}, {"mouse", mouse, 1.0f}, {"pen", pen, 0.3f}};
   const sculpt::RayHit hit = hit_at(ON_MESH);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state().last_sample = c.last;
-    const auto begun = result_of([&] { begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, ON_MESH.x, ON_MESH.y, hit); });
+    const float p0 = first_dab_pressure(c.press);
+    EXPECT_EQ(p0, c.want);
+    const auto begun =
+        result_of([&] { begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, ON_MESH.x, ON_MESH.y, p0, hit); });
     const ViewDrag d = state().view_drags[0];
     EXPECT_EQ(d.mode, DragMode::Stroke);
     EXPECT_EQ(d.last_pressure, c.want);
@@ -268,7 +291,7 @@ TEST_F(PointerSculptingTest, MoveDragFollowsThePointerFromItsStartAndMirrorsAcro
   const std::uint32_t grabbed = nearest_vertex(hit.point);
   const std::uint32_t mirrored = nearest_vertex(glm::vec3(-hit.point.x, hit.point.y, hit.point.z));
 
-  begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, at.x, at.y, hit);
+  begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, at.x, at.y, 1.0f, hit);
   const ViewDrag d = state().view_drags[0];
   ASSERT_EQ(d.mode, DragMode::MoveDrag);
   const float k = world_per_point_at(state(), hit.point, 800.0f);
@@ -318,6 +341,81 @@ TEST_F(PointerSculptingTest, MoveDragFromThePointerCommitsOneEntry) {
   frame();
   EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
   EXPECT_EQ(state().sculpt.undo_stack.size(), 1u);
+}
+
+// Picking against the exact sphere: points of the unit sphere that face the eye, projected onto
+// an off-centre, non-square view with a camera away from its defaults, are picked back where
+// they lie (the tessellation sits within a hair of the sphere).
+TEST_F(PointerSculptingTest, PicksLandOnTheSpherePointUnderThePointer) {
+  Camera& cam = state().cameras[0];
+  cam.distance = 7.5f;
+  cam.yaw = 0.6f;
+  cam.pitch = -0.35f;
+  cam.target = {0.1f, -0.05f, 0.2f};
+  const gui::Rect view{{40.0f, 30.0f}, {640.0f, 530.0f}};
+  const glm::vec3 eye = cam.eye();
+  int checked = 0;
+  for (int i = 0; i < 12; ++i) {
+    for (int j = -3; j <= 3; ++j) {
+      const float lon = 0.5236f * static_cast<float>(i), lat = 0.4f * static_cast<float>(j);
+      const glm::vec3 p(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
+      // Well on the visible side, away from the rim.
+      if (glm::dot(p, glm::normalize(eye - p)) < 0.3f) continue;
+      const glm::vec2 at = to_screen(cam, view, p);
+      const float sx = at.x, sy = at.y;
+      const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), view, sx, sy);
+      ASSERT_TRUE(hit.has_value()) << sx << "," << sy;
+      EXPECT_LT(glm::distance(hit->point, p), 2e-3f) << "at " << sx << "," << sy;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 20);
+  // Beside the sphere's image nothing is hit.
+  const float cx = to_screen(cam, view, glm::vec3(0.0f)).x;
+  EXPECT_FALSE(pick_sculpt_mesh(state(), view, cx, view.min.y + 2.0f).has_value());
+}
+
+TEST_F(PointerSculptingTest, SymmetryOffLeavesTheMirroredSideAlone) {
+  const glm::vec2 at = ON_MESH + glm::vec2(60.0f, -20.0f);
+  const sculpt::RayHit hit = hit_at(at);
+  ASSERT_GT(hit.point.x, 0.1f);
+  const std::uint32_t mirrored = nearest_vertex(glm::vec3(-hit.point.x, hit.point.y, hit.point.z));
+  const glm::vec3 before = state().sculpt.mesh.positions[mirrored];
+  for (const sculpt::Tool tool : {sculpt::Tool::Clay, sculpt::Tool::Move}) {
+    for (const bool symmetry : {false, true}) {
+      SCOPED_TRACE(std::string(tool == sculpt::Tool::Clay ? "clay" : "move") + (symmetry ? ", mirrored" : ""));
+      state().tool = tool;
+      state().symmetry = symmetry;
+      const auto after = result_of([&] {
+        begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, at.x, at.y, 1.0f, hit);
+        if (tool == sculpt::Tool::Move) update_move_drag(state(), at + glm::vec2(20.0f, 0.0f));
+      });
+      state().view_drags[0] = ViewDrag{};
+      EXPECT_EQ(after[mirrored] != before, symmetry);
+    }
+  }
+}
+
+// The grab keeps the camera of its press: turning or zooming during the drag changes nothing of
+// where the grabbed vertices go.
+TEST_F(PointerSculptingTest, MoveDragKeepsTheCameraOfItsPress) {
+  state().tool = sculpt::Tool::Move;
+  const sculpt::RayHit hit = hit_at(ON_MESH);
+  auto drag = [&](bool change_camera) {
+    return result_of([&] {
+      begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, ON_MESH.x, ON_MESH.y, 1.0f, hit);
+      if (change_camera) {
+        state().cameras[0].yaw = 0.9f;
+        state().cameras[0].distance = 9.0f;
+      }
+      update_move_drag(state(), ON_MESH + glm::vec2(25.0f, -15.0f));
+      state().cameras[0] = Camera{};
+      state().view_drags[0] = ViewDrag{};
+    });
+  };
+  const auto steady = drag(false);
+  EXPECT_NE(steady, state().sculpt.mesh.positions);
+  EXPECT_EQ(drag(true), steady);
 }
 
 }  // namespace

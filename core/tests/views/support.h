@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
 #include "app_state.h"
@@ -90,21 +91,19 @@ class ViewsTest : public testing::Test {
     state_->push_input_event(InputEvent{w});
   }
 
-  // One GUI run calling the views' interaction (both by default, view 0 first), then the samples
-  // are emptied as the frame function does.
+  // One GUI run calling the views' interaction (both by default, view 0 first), with the samples
+  // handled as the frame function handles them.
   void frame(bool view0 = true, bool view1 = true) {
     gui::RawInput input;
     input.screen_rect = SCREEN;
     time_ += 1.0 / 60.0;
     input.time = time_;
-    input.events = std::exchange(state_->gui_events, {});
-    state_->gui->run(std::move(input), [&](gui::Context& ctx) {
+    state_->run_gui(std::move(input), [&](gui::Context& ctx) {
       ctx.central_panel(gui::Frame::none(), [&](gui::Region& region) {
         if (view0) handle_view_input(*state_, region, VIEW0, 0);
         if (view1) handle_view_input(*state_, region, VIEW1, 1);
       });
     });
-    state_->frame_samples.clear();
   }
 
   // Back to a calm start between the cases of a table: buttons and modifiers up, cameras at
@@ -125,6 +124,49 @@ class ViewsTest : public testing::Test {
   double time_ = 0.0;
   bool primary_held_ = false;
 };
+
+// Whole frames of the application through the frame function, into an offscreen surface.
+class ViewEndToEndTest : public ViewsTest {
+ protected:
+  static constexpr std::uint32_t W = 1440, H = 900;
+
+  void SetUp() override {
+    ViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    gpu::TestTexture t = gpu::create_test_texture(gpu().device, W, H);
+    texture_ = std::move(t.texture);
+    view_ = std::move(t.view);
+    errors_before_ = gpu::error_count();
+    render();  // lays the views out
+    ASSERT_TRUE(state().view_rects[0].is_positive());
+    ASSERT_TRUE(state().view_rects[1].is_positive());
+  }
+  void TearDown() override {
+    if (gpu_ != nullptr) {
+      EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
+    }
+  }
+
+  void render() {
+    time_ += 1.0 / 60.0;
+    state().render_frame(time_, view_, W, H, 1.0f);
+  }
+  glm::vec2 centre(std::size_t view) const {
+    const gui::Vec2 c = state_->view_rects[view].center();
+    return {c.x, c.y};
+  }
+
+  gpu::Texture texture_;
+  gpu::TextureView view_;
+  std::uint64_t errors_before_ = 0;
+};
+
+// Screen position in points of a world point for camera `cam` in the view rectangle `r`.
+inline glm::vec2 to_screen(const Camera& cam, const gui::Rect& r, glm::vec3 p) {
+  const glm::vec4 clip = cam.view_projection(r.width() / r.height()) * glm::vec4(p, 1.0f);
+  const float x = clip.x / clip.w, y = clip.y / clip.w;
+  return {r.min.x + (x + 1.0f) / 2.0f * r.width(), r.min.y + (1.0f - y) / 2.0f * r.height()};
+}
 
 inline bool same_camera(const Camera& a, const Camera& b) {
   return a.target == b.target && a.yaw == b.yaw && a.pitch == b.pitch && a.distance == b.distance && a.fov == b.fov;

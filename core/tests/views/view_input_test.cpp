@@ -365,5 +365,30 @@ TEST_F(ViewsTest, StrokeEndsWithOneUndoEntryAndIgnoresTheReleaseFramesSamples) {
   EXPECT_EQ(state().sculpt.mesh.positions, original);
 }
 
+// The frame of a release ends the drag before anything moves: the movement that arrived with
+// the release turns no camera.
+TEST_F(ViewsTest, TheReleaseFramesMovementMovesNothing) {
+  for (const NavAction action : {NavAction::Turn, NavAction::Pan, NavAction::Zoom}) {
+    SCOPED_TRACE(static_cast<int>(action));
+    settle();
+    const glm::vec2 at = IN_VIEW1;
+    set_modifiers(action == NavAction::Pan, action == NavAction::Zoom, false);
+    move(at);
+    frame();
+    press(SECONDARY, at);
+    frame();
+    ASSERT_EQ(state().view_drags[1].action, action);
+    move(at + glm::vec2(20.0f, 10.0f));
+    frame();
+    const Camera before = state().cameras[1];
+    EXPECT_FALSE(same_camera(before, Camera{}));
+    move(at + glm::vec2(60.0f, 40.0f));
+    release(SECONDARY, at + glm::vec2(60.0f, 40.0f));
+    frame();
+    EXPECT_EQ(state().view_drags[1].mode, DragMode::Idle);
+    EXPECT_TRUE(same_camera(state().cameras[1], before));
+  }
+}
+
 }  // namespace
 }  // namespace app

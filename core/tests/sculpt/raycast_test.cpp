@@ -1,0 +1,287 @@
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "sculpt/bvh.h"
+#include "sculpt/sculpt_state.h"
+#include "support.h"
+
+// A million rays per case; the sanitizer build checks the same cases with fewer.
+#ifndef MAQ_WATERTIGHT_RAYS
+#define MAQ_WATERTIGHT_RAYS 1000000
+#endif
+
+namespace sculpt {
+namespace {
+
+using testing::first_inexact_box;
+using testing::plain_ray_triangle;
+using testing::starting_state;
+
+// Everything a ray meets, found in double precision over the same tree with boxes of
+// its own (padded), every triangle accepted with a small tolerance: it misses nothing.
+class DoubleOracle {
+ public:
+  struct Hit {
+    double t;
+    uint32_t triangle;
+    double margin;  // smallest barycentric coordinate
+    double cosine;  // |direction . unit normal|
+  };
+  struct Result {
+    std::vector<Hit> near;  // the nearest hits, all at the same place up to rounding
+    bool crosses = false;   // another hit lies clearly beyond them: the ray enters the mesh
+  };
+
+  DoubleOracle(const Mesh& mesh, const Bvh& bvh) : mesh_(mesh), bvh_(bvh), boxes_(bvh.nodes.size()) {
+    for (std::size_t i = bvh.nodes.size(); i-- > 0;) {
+      const BvhNode& node = bvh.nodes[i];
+      Box& box = boxes_[i];
+      box.lo = {kInf, kInf, kInf};
+      box.hi = {-kInf, -kInf, -kInf};
+      for (uint32_t k = 0; k < node.count; ++k) {
+        for (const uint32_t c : mesh.triangles[bvh.triangle_order[node.first + k]]) {
+          for (int a = 0; a < 3; ++a) {
+            box.lo[a] = std::min(box.lo[a], double{mesh.positions[c][a]} - kPad);
+            box.hi[a] = std::max(box.hi[a], double{mesh.positions[c][a]} + kPad);
+          }
+        }
+      }
+      if (node.count == 0) {
+        for (int a = 0; a < 3; ++a) {
+          box.lo[a] = std::min(boxes_[node.first].lo[a], boxes_[node.first + 1].lo[a]);
+          box.hi[a] = std::max(boxes_[node.first].hi[a], boxes_[node.first + 1].hi[a]);
+        }
+      }
+    }
+  }
+
+  Result cast(glm::vec3 origin, glm::vec3 direction) const {
+    const std::array<double, 3> o{origin.x, origin.y, origin.z};
+    const std::array<double, 3> d{direction.x, direction.y, direction.z};
+    hits_.clear();
+    double nearest = kInf, beyond = kInf;
+    std::vector<uint32_t> stack{0};
+    while (!stack.empty()) {
+      const uint32_t index = stack.back();
+      stack.pop_back();
+      const Box& box = boxes_[index];
+      double t_near = -kInf, t_far = kInf;
+      for (int a = 0; a < 3; ++a) {
+        if (d[a] == 0.0) {
+          if (o[a] < box.lo[a] || o[a] > box.hi[a]) t_far = -kInf;
+          continue;
+        }
+        const double t1 = (box.lo[a] - o[a]) / d[a], t2 = (box.hi[a] - o[a]) / d[a];
+        t_near = std::max(t_near, std::min(t1, t2));
+        t_far = std::min(t_far, std::max(t1, t2));
+      }
+      if (t_far < std::max(t_near, 0.0) || t_near > beyond) continue;
+      const BvhNode& node = bvh_.nodes[index];
+      if (node.count == 0) {
+        stack.push_back(node.first);
+        stack.push_back(node.first + 1);
+        continue;
+      }
+      for (uint32_t k = 0; k < node.count; ++k) {
+        const uint32_t tri = bvh_.triangle_order[node.first + k];
+        if (const auto hit = triangle_hit(o, d, tri)) {
+          hits_.push_back(*hit);
+          nearest = std::min(nearest, hit->t);
+          beyond = kInf;
+          for (const Hit& h : hits_) {
+            if (h.t > nearest + kCrossing) beyond = std::min(beyond, h.t);
+          }
+        }
+      }
+    }
+    Result result;
+    for (const Hit& h : hits_) {
+      if (h.t <= nearest + kSamePlace * (1.0 + nearest)) result.near.push_back(h);
+    }
+    result.crosses = beyond < kInf;
+    return result;
+  }
+
+ private:
+  struct Box {
+    std::array<double, 3> lo, hi;
+  };
+  static constexpr double kInf = std::numeric_limits<double>::infinity();
+  static constexpr double kPad = 1e-9;
+  static constexpr double kTolerance = 1e-9;
+  static constexpr double kSamePlace = 1e-6;
+  // A second hit this far beyond the first: the ray passes through the surface, not along it.
+  static constexpr double kCrossing = 1e-4;
+
+  std::optional<Hit> triangle_hit(const std::array<double, 3>& o, const std::array<double, 3>& d,
+                                  uint32_t tri) const {
+    std::array<double, 3> p[3];
+    for (int c = 0; c < 3; ++c) {
+      const glm::vec3& q = mesh_.positions[mesh_.triangles[tri][c]];
+      p[c] = {q.x, q.y, q.z};
+    }
+    const auto sub = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+      return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    };
+    const auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+      return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    const auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+      return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    };
+    const auto e1 = sub(p[1], p[0]), e2 = sub(p[2], p[0]);
+    const auto pv = cross(d, e2);
+    const double det = dot(e1, pv);
+    if (det == 0.0) return std::nullopt;
+    const auto tv = sub(o, p[0]);
+    const double u = dot(tv, pv) / det;
+    const auto qv = cross(tv, e1);
+    const double v = dot(d, qv) / det;
+    if (u < -kTolerance || v < -kTolerance || u + v > 1.0 + kTolerance) return std::nullopt;
+    const double t = dot(e2, qv) / det;
+    if (!(t > 0.0)) return std::nullopt;
+    const auto n = cross(e1, e2);
+    return Hit{t, tri, std::min({u, v, 1.0 - u - v}), std::fabs(dot(d, n)) / std::sqrt(dot(n, n))};
+  }
+
+  const Mesh& mesh_;
+  const Bvh& bvh_;
+  std::vector<Box> boxes_;
+  mutable std::vector<Hit> hits_;
+};
+
+// The starting sphere after strokes of every kind, its boxes kept by the edits alone.
+const SculptState& edited_state() {
+  static const SculptState state = [] {
+    SculptState s = starting_state();
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(s.mesh.positions.size() - 1));
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < 40; ++i) {
+      const glm::vec3 c = s.mesh.positions[pick(rng)];
+      s.begin_stroke();
+      if (i % 5 == 4) {
+        s.begin_grab(c, 0.2f + 0.4f * unit(rng), i % 2 == 0);
+        s.drag_grab(glm::normalize(c) * (0.2f + 0.4f * unit(rng)) + glm::vec3(unit(rng) - 0.5f) * 0.2f);
+      } else {
+        DabParams dab;
+        dab.center = c;
+        dab.radius = 0.1f + 0.3f * unit(rng);
+        dab.strength = 1.0f;
+        dab.tool = i % 3 == 2 ? Tool::Smooth : Tool::Clay;
+        dab.invert = i % 4 == 1;
+        dab.symmetry = i % 2 == 0;
+        for (int k = 0; k < 4; ++k) s.dab(dab);
+      }
+      s.end_stroke();
+    }
+    s.undo();
+    s.undo();
+    s.redo();
+    return s;
+  }();
+  return state;
+}
+
+struct WatertightCase {
+  bool edited;
+  float distance;
+};
+
+class Watertight : public ::testing::TestWithParam<WatertightCase> {};
+
+// Rays from random points at distance D aimed at random points of the unit sphere.
+// None may slip through: when the ray crosses the surface, the cast must return a hit
+// no farther than the nearest crossing triangles put it (the float distance of every
+// one of them is at least the returned one, as a cast that considered them would give).
+// Where the nearest hit lies well inside one triangle, the result is that triangle
+// with exactly the distance the plain 32-bit test computes.
+TEST_P(Watertight, NoRaySlipsThroughTheSurface) {
+  const WatertightCase param = GetParam();
+  const SculptState& state = param.edited ? edited_state() : starting_state();
+  ASSERT_EQ(first_inexact_box(state.mesh, state.bvh), std::nullopt);
+  const DoubleOracle oracle(state.mesh, state.bvh);
+  std::mt19937 rng(param.edited ? 1000 + static_cast<uint32_t>(param.distance) : static_cast<uint32_t>(param.distance * 10));
+  std::normal_distribution<float> normal(0.0f, 1.0f);
+  const auto on_sphere = [&] {
+    glm::vec3 p;
+    do p = glm::vec3(normal(rng), normal(rng), normal(rng)); while (glm::dot(p, p) < 1e-6f);
+    return glm::normalize(p);
+  };
+  int slipped = 0, phantom = 0, grazing = 0, interior = 0, crossing = 0;
+  std::string first_failure;
+  for (int i = 0; i < MAQ_WATERTIGHT_RAYS; ++i) {
+    const glm::vec3 origin = on_sphere() * param.distance;
+    const glm::vec3 direction = glm::normalize(on_sphere() - origin);
+    const auto got = state.bvh.raycast(state.mesh, origin, direction);
+    const DoubleOracle::Result want = oracle.cast(origin, direction);
+    const auto fail = [&](int& counter, const char* what) {
+      if (counter++ == 0 && first_failure.empty()) first_failure = std::string(what) + " at ray " + std::to_string(i);
+    };
+    if (want.near.empty()) {
+      if (got) fail(phantom, "a hit where nothing is");
+      continue;
+    }
+    if (!want.crosses) {
+      ++grazing;  // along the surface within rounding: either answer is sound
+      continue;
+    }
+    ++crossing;
+    if (!got) {
+      fail(slipped, "no hit");
+      continue;
+    }
+    float farthest = -std::numeric_limits<float>::infinity();
+    for (const DoubleOracle::Hit& h : want.near) {
+      const Triangle& tri = state.mesh.triangles[h.triangle];
+      if (const auto plain = plain_ray_triangle(origin, direction, state.mesh.positions[tri[0]],
+                                                state.mesh.positions[tri[1]], state.mesh.positions[tri[2]])) {
+        farthest = std::max(farthest, plain->t);
+      }
+    }
+    if (got->t > farthest) {
+      fail(slipped, "a hit beyond the nearest surface");
+      continue;
+    }
+    const DoubleOracle::Hit& nearest = want.near.front();
+    if (want.near.size() == 1 && nearest.margin > 1e-3 && nearest.cosine > 0.05) {
+      ++interior;
+      const Triangle& tri = state.mesh.triangles[nearest.triangle];
+      const auto plain = plain_ray_triangle(origin, direction, state.mesh.positions[tri[0]],
+                                            state.mesh.positions[tri[1]], state.mesh.positions[tri[2]]);
+      ASSERT_TRUE(plain && plain->u >= 0.0f && plain->v >= 0.0f && plain->u + plain->v <= 1.0f) << "ray " << i;
+      ASSERT_EQ(got->triangle, nearest.triangle) << "ray " << i;
+      ASSERT_EQ(std::bit_cast<uint32_t>(got->t), std::bit_cast<uint32_t>(plain->t)) << "ray " << i;
+    }
+  }
+  EXPECT_EQ(slipped, 0) << first_failure;
+  EXPECT_EQ(phantom, 0) << first_failure;
+  // Most rays cross the surface, most of those well inside a triangle; grazing is rare.
+  EXPECT_GT(crossing, MAQ_WATERTIGHT_RAYS / 2);
+  EXPECT_GT(interior, crossing * 9 / 10);
+  EXPECT_LT(grazing, MAQ_WATERTIGHT_RAYS / 1000 + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rays, Watertight,
+                         ::testing::Values(WatertightCase{false, 3.0f}, WatertightCase{false, 5.4f},
+                                           WatertightCase{false, 20.0f}, WatertightCase{false, 100.0f},
+                                           WatertightCase{true, 3.0f}, WatertightCase{true, 5.4f},
+                                           WatertightCase{true, 20.0f}, WatertightCase{true, 100.0f}),
+                         [](const ::testing::TestParamInfo<WatertightCase>& info) {
+                           std::string d = std::to_string(static_cast<int>(info.param.distance * 10));
+                           return std::string(info.param.edited ? "EditedMesh" : "StartingSphere") + "AtD" + d + "Tenths";
+                         });
+
+}  // namespace
+}  // namespace sculpt

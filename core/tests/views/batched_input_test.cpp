@@ -1,0 +1,263 @@
+// Many input events between two frames, as a slow GPU or a fast pen gives them, through the
+// real frame function: every stroke keeps to its own path, its own history entry and the near
+// side of the mesh, and starts at its press.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace app {
+namespace {
+
+using namespace views_testing;
+
+float distance_to_path(glm::vec2 p, const std::vector<glm::vec2>& path) {
+  float best = glm::distance(p, path[0]);
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const glm::vec2 a = path[i - 1], ab = path[i] - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, glm::distance(p, a + t * ab));
+  }
+  return best;
+}
+
+// Pointer positions every `step` points from `from` to the right over `length` points.
+std::vector<glm::vec2> line(glm::vec2 from, float length, float step) {
+  std::vector<glm::vec2> out;
+  for (float s = 0.0f; s <= length; s += step) out.push_back(from + glm::vec2(s, 0.0f));
+  return out;
+}
+
+// One stroke's positions cut into the pieces sent between frames, every `per_frame` points of
+// path (the press and the first piece go together).
+std::vector<std::vector<glm::vec2>> per_frame(const std::vector<glm::vec2>& points, float per_frame_points) {
+  std::vector<std::vector<glm::vec2>> chunks(1);
+  float arc = 0.0f, limit = per_frame_points;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0) arc += glm::distance(points[i - 1], points[i]);
+    if (arc > limit) {
+      chunks.emplace_back();
+      limit += per_frame_points;
+    }
+    chunks.back().push_back(points[i]);
+  }
+  return chunks;
+}
+
+struct BatchCase {
+  std::string name;
+  // Offsets from view 0's centre of each stroke's pointer positions (the first one presses),
+  // in the pieces sent between frames.
+  std::vector<std::vector<std::vector<glm::vec2>>> strokes;
+  // Every stroke's events pushed before the first frame.
+  bool one_batch = true;
+  // The last stroke's release comes with a later batch.
+  bool last_release_later = false;
+};
+
+class BatchedStrokeTest : public ViewEndToEndTest {
+ protected:
+  void SetUp() override {
+    ViewEndToEndTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Mirrored dabs would lie off the pointer's path by design.
+    state().symmetry = false;
+    original_ = state().sculpt.mesh.positions;
+  }
+
+  void send(const BatchCase& c) {
+    const glm::vec2 o = centre(0);
+    move(o + c.strokes[0][0][0]);
+    render();
+    for (std::size_t s = 0; s < c.strokes.size(); ++s) {
+      const auto& chunks = c.strokes[s];
+      for (std::size_t k = 0; k < chunks.size(); ++k) {
+        for (std::size_t i = 0; i < chunks[k].size(); ++i) {
+          if (k == 0 && i == 0) {
+            press(PRIMARY, o + chunks[k][i]);
+          } else {
+            move(o + chunks[k][i]);
+          }
+        }
+        if (!c.one_batch) render();
+      }
+      const bool later = c.last_release_later && s + 1 == c.strokes.size();
+      if (!later) release(PRIMARY, o + chunks.back().back());
+      if (!c.one_batch) render();
+    }
+    for (int i = 0; i < 6; ++i) render();
+    if (c.last_release_later) {
+      EXPECT_EQ(state().view_drags[0].mode, DragMode::Stroke);
+      release(PRIMARY, o + c.strokes.back().back().back());
+      for (int i = 0; i < 3; ++i) render();
+    }
+  }
+
+  // The mesh the strokes stand for, made dab by dab on the unedited mesh: the first dab at the
+  // press, then one every spacing along the path, the hierarchy refitted where a frame ends.
+  std::vector<glm::vec3> replay(const BatchCase& c) {
+    sculpt::SculptState& sc = state().sculpt;
+    while (!sc.undo_stack.empty()) sc.undo();
+    EXPECT_EQ(sc.mesh.positions, original_);
+    sc.bvh.refit(sc.mesh);
+    sc.needs_refit = false;
+    const gui::Rect r = state().view_rects[0];
+    const double spacing = stroke_spacing(state().brush_size);
+    auto dab = [&](glm::vec2 at) {
+      const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), r, at.x, at.y);
+      if (hit) dab_at_hit(state(), r.min.y, r.max.y, 1.0f, *hit);
+    };
+    const glm::vec2 o = centre(0);
+    for (const auto& chunks : c.strokes) {
+      sc.begin_stroke();
+      dab(o + chunks[0][0]);
+      glm::vec2 last = chunks[0][0];
+      double arc = 0.0, next = spacing;
+      for (const auto& chunk : chunks) {
+        for (const glm::vec2 q : chunk) {
+          const double n = glm::distance(last, q);
+          for (; next <= arc + n && n > 0.0; next += spacing) {
+            const float a = static_cast<float>((next - arc) / n);
+            dab(o + (1.0f - a) * last + a * q);
+          }
+          arc += n;
+          last = q;
+        }
+        sc.bvh.refit(sc.mesh);
+      }
+      sc.end_stroke();
+    }
+    return sc.mesh.positions;
+  }
+
+  std::vector<glm::vec3> original_;
+};
+
+TEST_F(BatchedStrokeTest, EveryStrokeKeepsToItsPathItsEntryAndTheNearSide) {
+  const std::vector<glm::vec2> long_line = line({-60.0f, 0.0f}, 120.0f, 2.5f);
+  const std::vector<BatchCase> cases = {
+      {"two clicks 100 points apart", {{{{-50.0f, 0.0f}}}, {{{50.0f, 0.0f}}}}},
+      {"two 120-point strokes 100 points apart",
+       {{line({-60.0f, -50.0f}, 120.0f, 2.5f)}, {line({-60.0f, 50.0f}, 120.0f, 2.5f)}}},
+      {"press, moves, release, press, moves",
+       {{line({-60.0f, -50.0f}, 60.0f, 2.5f)}, {line({-60.0f, 50.0f}, 60.0f, 2.5f)}},
+       true,
+       true},
+      {"a whole stroke in one frame", {{long_line}}},
+      {"a 30-point flick, released later", {{line({0.0f, 0.0f}, 30.0f, 2.5f)}}, true, true},
+      {"10 points per frame", {per_frame(long_line, 10.0f)}, false},
+      {"30 points per frame", {per_frame(long_line, 30.0f)}, false},
+      {"120 points per frame", {per_frame(long_line, 120.0f)}, false},
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    send(c);
+    const sculpt::SculptState& sc = state().sculpt;
+    EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
+    ASSERT_EQ(sc.undo_stack.size(), c.strokes.size()) << "one history entry per stroke";
+
+    // Every vertex a stroke took lies within the brush of that stroke's path on screen, so no
+    // dab lies off it, and on the near half of the sphere, so none went through to the back.
+    const Camera& cam = state().cameras[0];
+    const gui::Rect r = state().view_rects[0];
+    const float target_depth = cam.view_depth(cam.target);
+    for (std::size_t s = 0; s < c.strokes.size(); ++s) {
+      std::vector<glm::vec2> path;
+      for (const auto& chunk : c.strokes[s])
+        for (const glm::vec2 p : chunk) path.push_back(centre(0) + p);
+      const sculpt::HistoryEntry& e = sc.undo_stack[s];
+      std::size_t off_path = 0, far_side = 0;
+      float farthest = 0.0f;
+      for (const glm::vec3& p : e.before) {
+        const float d = distance_to_path(to_screen(cam, r, p), path);
+        farthest = std::max(farthest, d);
+        // The brush is its size at the dab's depth; vertices nearer the eye look a little larger.
+        if (d > 1.1f * state().brush_size + 1.0f) ++off_path;
+        if (cam.view_depth(p) > target_depth) ++far_side;
+      }
+      EXPECT_EQ(off_path, 0u) << "stroke " << s << ": " << e.vertices.size() << " vertices, farthest "
+                              << farthest << " points from the path";
+      EXPECT_EQ(far_side, 0u) << "stroke " << s << ": vertices on the far side";
+    }
+
+    // Dab for dab what the strokes stand for: the first at the press, then along the path.
+    const std::vector<glm::vec3> got = sc.mesh.positions;
+    EXPECT_NE(got, original_);
+    EXPECT_LT(max_abs_diff(got, replay(c)), 1e-5f);
+
+    // The next case starts from the unedited sphere, normals included.
+    while (!state().sculpt.undo_stack.empty()) state().sculpt.undo();
+    state().sculpt.redo_stack.clear();
+    state().sculpt.bvh.refit(state().sculpt.mesh);
+    ASSERT_EQ(state().sculpt.mesh.positions, original_);
+    for (int i = 0; i < 2; ++i) render();
+  }
+}
+
+// A move grab takes hold where the button went down, even when the same frame's later samples
+// have moved on, and its radius comes from the view's height.
+TEST_F(BatchedStrokeTest, MoveGrabStartsAtThePressOfABatch) {
+  state().tool = sculpt::Tool::Move;
+  const glm::vec2 at = centre(0) + glm::vec2(-40.0f, 20.0f);
+  const glm::vec2 to = at + glm::vec2(35.0f, -25.0f);
+  move(at);
+  render();
+  press(PRIMARY, at);
+  for (int i = 1; i <= 5; ++i) move(at + (to - at) * (static_cast<float>(i) / 5.0f));
+  release(PRIMARY, to);
+  for (int i = 0; i < 4; ++i) render();
+  ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
+  const std::vector<glm::vec3> got = state().sculpt.mesh.positions;
+
+  state().sculpt.undo();
+  state().sculpt.bvh.refit(state().sculpt.mesh);
+  const gui::Rect r = state().view_rects[0];
+  const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), r, at.x, at.y);
+  ASSERT_TRUE(hit.has_value());
+  begin_sculpt_drag(state(), r.min.y, r.max.y, at.x, at.y, 1.0f, *hit);
+  update_move_drag(state(), to);
+  state().sculpt.end_stroke();
+  EXPECT_LT(max_abs_diff(got, state().sculpt.mesh.positions), 1e-6f);
+  EXPECT_NE(got, original_);
+}
+
+// The held-back samples go to the next frame in order, and the frame keeps its list's capacity.
+TEST_F(BatchedStrokeTest, SamplesOfHeldBackEventsWaitForTheNextFrame) {
+  const glm::vec2 a = centre(0), b = a + glm::vec2(100.0f, 0.0f);
+  move(a);
+  render();
+  press(PRIMARY, a);
+  release(PRIMARY, a);
+  move(b);
+  press(PRIMARY, b);
+  const std::vector<PointerSample> pushed = state().frame_samples;
+  ASSERT_EQ(pushed.size(), 4u);
+  render();
+  // The release changes the button a second time, so it and everything after it wait.
+  EXPECT_EQ(state().frame_samples, (std::vector<PointerSample>(pushed.begin() + 1, pushed.end())));
+  EXPECT_GE(state().frame_samples.capacity(), 4u);
+  EXPECT_EQ(state().view_drags[0].mode, DragMode::Stroke);
+  ASSERT_TRUE(state().last_sample.has_value());
+  EXPECT_EQ(*state().last_sample, pushed.back()) << "the overlay shows the latest sample";
+  render();
+  // Release and move go; of the second press only the pointer's move: its button waits again.
+  EXPECT_EQ(state().frame_samples, (std::vector<PointerSample>(pushed.begin() + 3, pushed.end())));
+  EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
+  EXPECT_EQ(state().sculpt.undo_stack.size(), 1u);
+  render();
+  EXPECT_TRUE(state().frame_samples.empty());
+  EXPECT_EQ(state().view_drags[0].mode, DragMode::Stroke);
+  release(PRIMARY, b);
+  render();
+  EXPECT_EQ(state().sculpt.undo_stack.size(), 2u);
+}
+
+}  // namespace
+}  // namespace app
