@@ -479,11 +479,12 @@ TEST_F(FrameTest, SamplesPushedBeforeAFrameAreStrokedInItThenDropped) {
     start(1200, 800, 1.0f);
     ASSERT_TRUE(settle());
     const sculpt::Mesh before = state_->sculpt.mesh;
-    const glm::vec2 p0 = view0_centre() - glm::vec2(60.0f, 0.0f);
+    // Left of the mirror plane and going down, so neither the press nor the path meets its mirror image.
+    const glm::vec2 p0 = view0_centre() - glm::vec2(60.0f, 60.0f);
     push_sample(PointerPhase::Move, p0);
     push_sample(PointerPhase::Down, p0, 0);
     if (with_path) {
-      for (int k = 1; k <= 12; ++k) push_sample(PointerPhase::Move, p0 + glm::vec2(10.0f * float(k), 0.0f));
+      for (int k = 1; k <= 12; ++k) push_sample(PointerPhase::Move, p0 + glm::vec2(0.0f, 10.0f * float(k)));
     }
     const std::size_t pushed = state_->frame_samples.size();
     frame();
@@ -492,7 +493,7 @@ TEST_F(FrameTest, SamplesPushedBeforeAFrameAreStrokedInItThenDropped) {
     EXPECT_TRUE(state_->gui_events.empty());
     moved[with_path] = moved_vertices(state_->sculpt.mesh, before);
 
-    push_sample(PointerPhase::Up, p0 + glm::vec2(120.0f, 0.0f), 0, 0.0f);
+    push_sample(PointerPhase::Up, p0 + glm::vec2(0.0f, 120.0f), 0, 0.0f);
     frame();
     EXPECT_EQ(state_->sculpt.undo_stack.size(), 1u);
   }
