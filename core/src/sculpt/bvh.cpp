@@ -439,7 +439,7 @@ RayTriangleTest::RayTriangleTest(glm::vec3 origin, glm::vec3 direction)
   sy_ = static_cast<double>(direction[ky_]) / dz;
 }
 
-RayTriangleTest::Corner RayTriangleTest::project(const glm::vec3& p) const {
+inline RayTriangleTest::Corner RayTriangleTest::project(const glm::vec3& p) const {
   const double a[3] = {p.x - o_[0], p.y - o_[1], p.z - o_[2]};
   return Corner{a[kx_] - sx_ * a[kz_], a[ky_] - sy_ * a[kz_]};
 }
