@@ -23,10 +23,14 @@ void SculptState::dab(const DabParams& params) {
   changed.clear();
   const glm::vec3 c = params.center;
   apply_dab(params, c);
+  std::size_t upkept = 0;
   if (params.symmetry && 2.0f * std::fabs(c.x) > SYMMETRY_MIN_SEPARATION * params.radius) {
+    // The mirrored query must see the boxes around what the first half moved.
+    bvh.refit_vertices(mesh, changed);
+    upkept = changed.size();
     apply_dab(params, glm::vec3(-c.x, c.y, c.z));
   }
-  finish_edit();
+  finish_edit(upkept);
 }
 
 void SculptState::apply_dab(const DabParams& params, glm::vec3 center) {
@@ -125,7 +129,7 @@ void SculptState::capture_undo(uint32_t v) {
   stroke_before.push_back(mesh.positions[v]);
 }
 
-void SculptState::finish_edit() {
+void SculptState::finish_edit(std::size_t upkept) {
   if (changed.empty()) {
     return;
   }
@@ -135,7 +139,7 @@ void SculptState::finish_edit() {
   }
   // The boxes around the moved vertices follow at once, so the next query or ray of
   // this same frame sees them; needs_refit is left to whatever else made boxes stale.
-  bvh.refit_vertices(mesh, changed);
+  bvh.refit_vertices(mesh, std::span<const uint32_t>(changed).subspan(std::min(upkept, changed.size())));
 }
 
 }  // namespace sculpt

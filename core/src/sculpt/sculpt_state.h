@@ -77,7 +77,9 @@ struct SculptState {
   void dab(const DabParams& params);
   void apply_dab(const DabParams& params, glm::vec3 center);
   void capture_undo(uint32_t v);
-  void finish_edit();
+  // Normals, dirty chunks and boxes after `changed` moved; the boxes of its first
+  // `upkept` entries were refitted already.
+  void finish_edit(std::size_t upkept = 0);
 
   // Strokes, the move grab and the history.
   void begin_stroke();
