@@ -176,25 +176,32 @@ void BM_ClayDabUpkeep(benchmark::State& st) {
 }
 BENCHMARK(BM_ClayDabUpkeep)->ArgName("without")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The box upkeep alone, over the vertices of clay dabs at r 0.17.
+// The box upkeep alone after clay dabs at r 0.17: as a dab runs it, over the nodes its
+// query entered (0), and as undo and redo run it, from the moved vertices (1).
 void BM_BoxUpkeep(benchmark::State& st) {
   SculptState state = base_state();
+  const bool from_vertices = st.range(0) == 1;
   const std::vector<glm::vec3> centres = surface_points(64, 4);
-  std::vector<std::vector<uint32_t>> moved;
+  std::vector<std::vector<uint32_t>> moved, entered;
   for (std::size_t k = 0; k < centres.size(); ++k) {
     state.dab(clay_dab(centres[k], 0.17f, (k & 1) != 0));
     moved.push_back(state.changed);
+    entered.push_back(state.query_nodes);
   }
   std::size_t i = 0, vertices = 0;
   for (auto _ : st) {
-    const std::vector<uint32_t>& list = moved[i++ & 63];
-    state.bvh.refit_vertices(state.mesh, list);
-    vertices += list.size();
+    const std::size_t k = i++ & 63;
+    if (from_vertices) {
+      state.bvh.refit_vertices(state.mesh, moved[k]);
+    } else {
+      state.bvh.refit_nodes(state.mesh, entered[k]);
+    }
+    vertices += moved[k].size();
     benchmark::ClobberMemory();
   }
   st.counters["vertices"] = static_cast<double>(vertices) / static_cast<double>(i);
 }
-BENCHMARK(BM_BoxUpkeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoxUpkeep)->ArgName("from_vertices")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The refit points of an edit frame: before, a dab left the boxes stale and the frame
 // refitted the whole tree (1); now the dab kept them exact and the refit point only

@@ -140,31 +140,16 @@ Bvh Bvh::build(const Mesh& mesh) {
     bvh.triangle_order[i] = items[i].triangle;
   }
   bvh.parents.assign(bvh.nodes.size(), 0);
-  std::vector<uint32_t> triangle_leaves(tri_count, 0);
+  bvh.triangle_leaves.assign(tri_count, 0);
   for (std::size_t i = 0; i < bvh.nodes.size(); ++i) {
     const BvhNode& node = bvh.nodes[i];
     if (node.count == 0) {
       bvh.parents[node.first] = bvh.parents[std::size_t{node.first} + 1] = static_cast<uint32_t>(i);
     } else {
       for (uint32_t k = 0; k < node.count; ++k) {
-        triangle_leaves[bvh.triangle_order[node.first + k]] = static_cast<uint32_t>(i);
+        bvh.triangle_leaves[bvh.triangle_order[node.first + k]] = static_cast<uint32_t>(i);
       }
     }
-  }
-  const std::size_t vertex_count = mesh.vertex_count();
-  check_invariant(mesh.vertex_triangle_offsets.size() == vertex_count + 1, "mesh without its triangle incidence");
-  bvh.vertex_leaf_offsets.assign(vertex_count + 1, 0);
-  bvh.vertex_leaves.reserve(mesh.vertex_triangles.size());
-  for (std::size_t v = 0; v < vertex_count; ++v) {
-    const std::size_t run = bvh.vertex_leaves.size();
-    for (const uint32_t t : mesh.incident_triangles(static_cast<uint32_t>(v))) {
-      const uint32_t leaf = triangle_leaves[t];
-      if (std::find(bvh.vertex_leaves.begin() + static_cast<std::ptrdiff_t>(run), bvh.vertex_leaves.end(), leaf) ==
-          bvh.vertex_leaves.end()) {
-        bvh.vertex_leaves.push_back(leaf);
-      }
-    }
-    bvh.vertex_leaf_offsets[v + 1] = static_cast<uint32_t>(bvh.vertex_leaves.size());
   }
   bvh.refit(mesh);
   return bvh;
@@ -286,33 +271,32 @@ void Bvh::refit_vertices(const Mesh& mesh, std::span<const uint32_t> vertices) {
     return;
   }
   const View view(*this, mesh);
-  check_invariant(vertex_leaf_offsets.size() == view.vertex_count + 1 && parents.size() == view.node_count,
+  check_invariant(triangle_leaves.size() == view.triangle_count && parents.size() == view.node_count,
                   "hierarchy built for another mesh");
-  if (node_stamps_.marks.size() != view.node_count) {
-    node_stamps_ = VisitStamps(view.node_count);
-  }
+  // One byte per node, set for the nodes to refit and cleared again once they are: few
+  // cache lines for the region an edit touches, and no two nodes share a store.
+  node_marks_.resize(view.node_count);
+  uint8_t* const marks = node_marks_.data();
+  const auto marked = [marks](uint32_t n) { return marks[n] != 0; };
+  const auto mark = [marks](uint32_t n) { marks[n] = 1; };
   // Lists are written unconditionally and kept by advancing a cursor (whether a node is
   // new is unpredictable); room for every node once, plus the one spare write.
   refit_order_.resize(view.node_count + 1);
   uint32_t* const order = refit_order_.data();
-  uint32_t* const marks = node_stamps_.marks.data();
-  node_stamps_.advance();
-  const uint32_t stamp = node_stamps_.stamp;
-  const uint32_t* const offsets = vertex_leaf_offsets.data();
-  const uint32_t* const leaves = vertex_leaves.data();
-  const std::size_t leaf_count = vertex_leaves.size();
+  const uint32_t* const leaf_of = triangle_leaves.data();
   const uint32_t* const parent_of = parents.data();
-  // Each leaf holding a moved corner, once.
+  // Each leaf holding a moved corner, once. The moved vertices' triangles were just
+  // walked by the normal update, so their lists are at hand.
   std::size_t found = 0;
   for (const uint32_t v : vertices) {
     check_invariant(v < view.vertex_count, "moved vertex beyond the mesh");
-    check_invariant(offsets[v + 1] <= leaf_count, "leaf run beyond vertex_leaves");
-    for (uint32_t k = offsets[v]; k < offsets[v + 1]; ++k) {
-      const uint32_t n = leaves[k];
+    for (const uint32_t t : mesh.incident_triangles(v)) {
+      check_invariant(t < view.triangle_count, "triangle index beyond the mesh");
+      const uint32_t n = leaf_of[t];
       check_invariant(n < view.node_count, "leaf index beyond the tree");
       order[found] = n;
-      found += marks[n] != stamp;
-      marks[n] = stamp;
+      found += !marked(n);
+      mark(n);
     }
   }
   // Their ancestors: a walk up stops at the first node already marked.
@@ -322,14 +306,15 @@ void Bvh::refit_vertices(const Mesh& mesh, std::span<const uint32_t> vertices) {
       const uint32_t up = parent_of[n];
       // Parents come before their children, so the walk ends at the root.
       check_invariant(up < n, "parent link that does not lead up");
-      if (marks[up] == stamp) {
+      if (marked(up)) {
         break;
       }
-      marks[up] = stamp;
+      mark(up);
       n = up;
     }
   }
   // Every marked node in depth-first preorder, then fitted backwards: children before parents.
+  mark(0);
   order[0] = 0;
   std::size_t listed = 1;
   for (std::size_t i = 0; i < listed; ++i) {
@@ -338,19 +323,29 @@ void Bvh::refit_vertices(const Mesh& mesh, std::span<const uint32_t> vertices) {
       const uint32_t left = node.first;
       view.node(std::size_t{left} + 1);
       order[listed] = left;
-      listed += marks[left] == stamp;
+      listed += marked(left);
       order[listed] = left + 1;
-      listed += marks[left + 1] == stamp;
+      listed += marked(left + 1);
     }
   }
+  for (std::size_t i = 0; i < listed; ++i) {
+    marks[order[i]] = 0;
+  }
+  refit_nodes(mesh, std::span<const uint32_t>(order, listed));
+}
+
+void Bvh::refit_nodes(const Mesh& mesh, std::span<const uint32_t> list) {
+  const View view(*this, mesh);
   BvhNode* const all = nodes.data();
-  for (std::size_t i = listed; i-- > 0;) {
-    view.fit(all[order[i]]);
+  // Backwards, so children come before their parents.
+  for (std::size_t i = list.size(); i-- > 0;) {
+    check_invariant(list[i] < view.node_count, "node index beyond the tree");
+    view.fit(all[list[i]]);
   }
 }
 
 void Bvh::query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitStamps& stamps,
-                       std::vector<uint32_t>& out) const {
+                       std::vector<uint32_t>& out, std::vector<uint32_t>* visited) const {
   stamps.advance();
   if (nodes.empty()) {
     return;
@@ -392,7 +387,11 @@ void Bvh::query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitSt
     stack.push(0);
   }
   while (!stack.empty()) {
-    const BvhNode& node = view.node(stack.pop());
+    const uint32_t index = stack.pop();
+    const BvhNode& node = view.node(index);
+    if (visited != nullptr) {
+      visited->push_back(index);
+    }
     if (node.count == 0) {
       const uint32_t left = node.first;
       const BvhNode& l = view.node(left);
@@ -439,7 +438,7 @@ RayTriangleTest::RayTriangleTest(glm::vec3 origin, glm::vec3 direction)
   sy_ = static_cast<double>(direction[ky_]) / dz;
 }
 
-RayTriangleTest::Corner RayTriangleTest::project(const glm::vec3& p) const {
+inline RayTriangleTest::Corner RayTriangleTest::project(const glm::vec3& p) const {
   const double a[3] = {p.x - o_[0], p.y - o_[1], p.z - o_[2]};
   return Corner{a[kx_] - sx_ * a[kz_], a[ky_] - sy_ * a[kz_]};
 }

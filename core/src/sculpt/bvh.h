@@ -63,13 +63,11 @@ struct Bvh {
   std::vector<BvhNode> nodes;
   // Permutation of the triangle indices; each leaf owns one contiguous run.
   std::vector<uint32_t> triangle_order;
-  // Parent of every node (the root names itself), and for every vertex the leaves
-  // holding one of its triangles, each once (vertex v's run is
-  // vertex_leaves[vertex_leaf_offsets[v] .. [v + 1])): the way up from a moved
-  // vertex to the boxes that hold it.
+  // Parent of every node (the root names itself) and the leaf of every triangle: with
+  // the mesh's triangles of each vertex, the way up from a moved vertex to the boxes
+  // that hold it.
   std::vector<uint32_t> parents;
-  std::vector<uint32_t> vertex_leaf_offsets;
-  std::vector<uint32_t> vertex_leaves;
+  std::vector<uint32_t> triangle_leaves;
 
   // Median splits along the widest centroid axis, then a refit. A mesh without
   // triangles gets a tree without nodes, which every query treats as empty.
@@ -83,9 +81,17 @@ struct Bvh {
   // `refit` would make it, provided the other boxes were exact already.
   void refit_vertices(const Mesh& mesh, std::span<const uint32_t> vertices);
 
+  // Recomputes the boxes of `nodes`, one or more runs of nodes each listed after its
+  // parent (as query_sphere visits them) and holding, with every node, its parent.
+  // Covers an edit that moved only vertices of the queried balls, without the search
+  // refit_vertices makes; bit for bit as `refit` under the same proviso.
+  void refit_nodes(const Mesh& mesh, std::span<const uint32_t> nodes);
+
   // Appends every vertex within the closed ball to `out`, each once (stamped in `stamps`).
+  // With `visited`, also appends every node entered, parents before children: every
+  // node holding a triangle with a corner in the ball, for refit_nodes.
   void query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitStamps& stamps,
-                    std::vector<uint32_t>& out) const;
+                    std::vector<uint32_t>& out, std::vector<uint32_t>* visited = nullptr) const;
 
   // Closest hit along origin + t * direction with t > 0; both faces count. The boxes
   // are tested with a few units in the last place to spare and the triangles with
@@ -94,8 +100,9 @@ struct Bvh {
 
  private:
   struct View;
-  // Scratch of refit_vertices: marks of the nodes to refit, and their order.
-  VisitStamps node_stamps_;
+  // Scratch of refit_vertices: a mark per node to refit (all clear between calls),
+  // and their order.
+  std::vector<uint8_t> node_marks_;
   std::vector<uint32_t> refit_order_;
 };
 

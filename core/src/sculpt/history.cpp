@@ -36,6 +36,7 @@ void SculptState::begin_stroke() {
 
 void SculptState::begin_grab(glm::vec3 center, float radius, bool symmetry) {
   move_items.clear();
+  grab_nodes.clear();
   grab_stamps.advance();
   struct GrabCentre {
     glm::vec3 position;
@@ -47,7 +48,7 @@ void SculptState::begin_grab(glm::vec3 center, float radius, bool symmetry) {
   for (int i = 0; i < centre_count; ++i) {
     const GrabCentre& centre = centres[i];
     query_result.clear();
-    bvh.query_sphere(mesh, centre.position, radius, query_stamps, query_result);
+    bvh.query_sphere(mesh, centre.position, radius, query_stamps, query_result, &grab_nodes);
     for (const uint32_t v : query_result) {
       // A vertex inside both spheres belongs to the first centre.
       if (grab_stamps.visit(v)) {
@@ -75,7 +76,8 @@ void SculptState::drag_grab(glm::vec3 displacement) {
         glm::vec3(item.origin.x + w * d.x, item.origin.y + w * d.y, item.origin.z + w * d.z);
     changed.push_back(item.vertex);
   }
-  finish_edit();
+  // The items came from the grab's queries, whose nodes hold them.
+  finish_edit(grab_nodes);
 }
 
 void SculptState::end_stroke() {

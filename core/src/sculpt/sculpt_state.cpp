@@ -24,16 +24,22 @@ void SculptState::dab(const DabParams& params) {
   const glm::vec3 c = params.center;
   apply_dab(params, c);
   if (params.symmetry && 2.0f * std::fabs(c.x) > SYMMETRY_MIN_SEPARATION * params.radius) {
+    // The mirrored query must see the boxes around what the first half moved.
+    if (!changed.empty()) {
+      bvh.refit_nodes(mesh, query_nodes);
+    }
     apply_dab(params, glm::vec3(-c.x, c.y, c.z));
   }
-  finish_edit();
+  // Every vertex a half moved lies in its own query's ball.
+  finish_edit(query_nodes);
 }
 
 void SculptState::apply_dab(const DabParams& params, glm::vec3 center) {
   const float r = params.radius;
   const float sigma = params.strength;
   query_result.clear();
-  bvh.query_sphere(mesh, center, r, query_stamps, query_result);
+  query_nodes.clear();
+  bvh.query_sphere(mesh, center, r, query_stamps, query_result, &query_nodes);
   if (query_result.empty()) {
     return;
   }
@@ -125,7 +131,7 @@ void SculptState::capture_undo(uint32_t v) {
   stroke_before.push_back(mesh.positions[v]);
 }
 
-void SculptState::finish_edit() {
+void SculptState::finish_edit(std::span<const uint32_t> boxes) {
   if (changed.empty()) {
     return;
   }
@@ -135,7 +141,11 @@ void SculptState::finish_edit() {
   }
   // The boxes around the moved vertices follow at once, so the next query or ray of
   // this same frame sees them; needs_refit is left to whatever else made boxes stale.
-  bvh.refit_vertices(mesh, changed);
+  if (boxes.empty()) {
+    bvh.refit_vertices(mesh, changed);
+  } else {
+    bvh.refit_nodes(mesh, boxes);
+  }
 }
 
 }  // namespace sculpt

@@ -57,6 +57,10 @@ struct SculptState {
   std::vector<uint32_t> changed;
   std::vector<uint32_t> affected;
   std::vector<glm::vec3> smooth_targets;
+  // Nodes the last dab query entered, and those of the current grab's queries: the
+  // boxes that hold everything the dab or the grab's drags move.
+  std::vector<uint32_t> query_nodes;
+  std::vector<uint32_t> grab_nodes;
   std::vector<uint8_t> dirty_chunks;
   VisitStamps undo_stamps;
   std::vector<uint32_t> stroke_vertices;
@@ -77,7 +81,10 @@ struct SculptState {
   void dab(const DabParams& params);
   void apply_dab(const DabParams& params, glm::vec3 center);
   void capture_undo(uint32_t v);
-  void finish_edit();
+  // Normals, dirty chunks and boxes after `changed` moved: the boxes of `boxes` (nodes
+  // as Bvh::refit_nodes takes them, holding every moved vertex) or, without, those
+  // found from `changed`.
+  void finish_edit(std::span<const uint32_t> boxes = {});
 
   // Strokes, the move grab and the history.
   void begin_stroke();

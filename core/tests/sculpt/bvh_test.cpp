@@ -162,6 +162,95 @@ TEST(Hierarchy, RaycastAndQueryMatchBruteForceAfterEditsAndRefit) {
   expect_queries_match_brute_force(state.mesh, state.bvh, 22);
 }
 
+// Rays from outside aimed at the surface around `target`, and balls there: the places
+// where boxes left behind by an edit would lose hits.
+void expect_casts_near_match_brute_force(const Mesh& mesh, const Bvh& bvh, glm::vec3 target, std::mt19937& rng) {
+  const std::vector<uint32_t> order = traversal_triangles(bvh);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int i = 0; i < 12; ++i) {
+    const glm::vec3 jitter(unit(rng), unit(rng), unit(rng));
+    const glm::vec3 origin = glm::normalize(target + jitter * 0.5f) * 3.0f;
+    const glm::vec3 direction = glm::normalize(target + jitter * 0.1f - origin);
+    const auto got = bvh.raycast(mesh, origin, direction);
+    const auto want = brute_force_raycast(mesh, order, origin, direction);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "ray " << i;
+    if (got) {
+      ASSERT_EQ(got->triangle, want->triangle) << "ray " << i;
+      ASSERT_TRUE(same_bits(got->point, want->point)) << "ray " << i;
+    }
+  }
+  VisitStamps stamps(mesh.positions.size());
+  for (const float radius : {0.05f, 0.2f, 0.6f}) {
+    std::vector<uint32_t> out;
+    bvh.query_sphere(mesh, target, radius, stamps, out);
+    ASSERT_EQ(out, brute_force_ball(mesh, order, target, radius)) << radius;
+  }
+}
+
+// No edit leaves a full refit anything to do: after dabs, grabs, drags, undo, redo and
+// restored positions each box is bit for bit what a full refit makes of it, and casts
+// and queries right after the edit find what a walk over every triangle finds.
+TEST(Hierarchy, EditsKeepEveryBoxAsAFullRefitMakesIt) {
+  SculptState state = starting_state();
+  Bvh reference = state.bvh;
+  std::mt19937 rng(41);
+  std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(state.mesh.positions.size() - 1));
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int step = 0; step < 30; ++step) {
+    const glm::vec3 center = state.mesh.positions[pick(rng)];
+    switch (step % 6) {
+      case 0:
+      case 1:
+      case 3: {
+        state.begin_stroke();
+        DabParams dab;
+        dab.radius = 0.05f + 0.45f * unit(rng);
+        dab.strength = unit(rng);
+        dab.tool = step % 6 == 1 ? Tool::Smooth : Tool::Clay;
+        dab.invert = unit(rng) < 0.5f;
+        dab.symmetry = unit(rng) < 0.5f;
+        for (int k = 0; k < 3; ++k) {
+          dab.center = center + glm::vec3(0.02f * k, 0.0f, 0.0f);
+          state.dab(dab);
+        }
+        state.end_stroke();
+        break;
+      }
+      case 2: {
+        state.begin_stroke();
+        state.begin_grab(center, 0.1f + 0.5f * unit(rng), unit(rng) < 0.5f);
+        for (int k = 1; k <= 3; ++k) state.drag_grab(glm::normalize(center) * (0.15f * k) + glm::vec3(0.05f * k));
+        state.end_stroke();
+        break;
+      }
+      case 4:
+        state.undo();
+        break;
+      default: {
+        if (unit(rng) < 0.5f) {
+          state.redo();
+        } else {
+          // Positions written through the history's own path, many far apart.
+          std::vector<uint32_t> vertices;
+          std::vector<glm::vec3> positions;
+          for (int k = 0; k < 50; ++k) {
+            vertices.push_back(pick(rng));
+            positions.push_back(state.mesh.positions[vertices.back()] * (0.8f + 0.4f * unit(rng)));
+          }
+          state.apply_positions(vertices, positions);
+        }
+        break;
+      }
+    }
+    EXPECT_FALSE(state.needs_refit) << step;
+    reference.refit(state.mesh);
+    ASSERT_TRUE(same_bits(reference.nodes, state.bvh.nodes)) << "step " << step;
+    if (step % 3 == 2) {
+      expect_casts_near_match_brute_force(state.mesh, state.bvh, center, rng);
+    }
+  }
+}
+
 TEST(Hierarchy, DocumentedRaysAndQueries) {
   const SculptState& state = starting_state();
   const Mesh& mesh = state.mesh;

@@ -247,6 +247,19 @@ TEST_F(Dabs, OverlappingMirrorDabsCaptureOnceBeforeTheFirstMove) {
   EXPECT_TRUE(same_bits(state.mesh.normals, recomputed_normals(state.mesh)));
 }
 
+TEST_F(DabsOnTheStartingSphere, MirroredHalfQueriesTheSurfaceTheFirstHalfLeft) {
+  // Strong clay with a large brush over two overlapping spheres: the first half lifts vertices out of
+  // their boxes and into the mirrored sphere, whose query must still find them.
+  const DabParams dab = make_dab({0.2f, 0.0f, 0.99f}, 1.4f, 1.0f, Tool::Clay, false, true);
+  SculptState first_half = state;
+  first_half.changed.clear();
+  first_half.apply_dab(dab, dab.center);
+  const std::vector<uint32_t> want =
+      brute_force_ball(first_half.mesh, traversal_triangles(state.bvh), {-0.2f, 0.0f, 0.99f}, 1.4f);
+  state.dab(dab);
+  EXPECT_EQ(state.query_result, want);
+}
+
 TEST_F(Dabs, CaptureRecordsOnlyWhileRecordingAndOncePerStroke) {
   state.capture_undo(10);
   EXPECT_TRUE(state.stroke_vertices.empty());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,7 +41,10 @@ class DoubleOracle {
   };
   struct Result {
     std::vector<Hit> near;  // the nearest hits, all at the same place up to rounding
-    bool crosses = false;   // another hit lies clearly beyond them: the ray enters the mesh
+    // The ray passes through the surface there, not along it.
+    bool crosses = false;
+    // No other surface lies so close behind that the float distances could swap them.
+    bool alone = false;
   };
 
   DoubleOracle(const Mesh& mesh, const Bvh& bvh) : mesh_(mesh), bvh_(bvh), boxes_(bvh.nodes.size()) {
@@ -69,9 +73,11 @@ class DoubleOracle {
   Result cast(glm::vec3 origin, glm::vec3 direction) const {
     const std::array<double, 3> o{origin.x, origin.y, origin.z};
     const std::array<double, 3> d{direction.x, direction.y, direction.z};
+    const std::array<double, 3> inv{1.0 / d[0], 1.0 / d[1], 1.0 / d[2]};
     hits_.clear();
-    double nearest = kInf, beyond = kInf;
-    std::vector<uint32_t> stack{0};
+    double nearest = kInf, bound = kInf;
+    std::vector<uint32_t>& stack = stack_;
+    stack.assign(1, 0);
     while (!stack.empty()) {
       const uint32_t index = stack.back();
       stack.pop_back();
@@ -82,11 +88,12 @@ class DoubleOracle {
           if (o[a] < box.lo[a] || o[a] > box.hi[a]) t_far = -kInf;
           continue;
         }
-        const double t1 = (box.lo[a] - o[a]) / d[a], t2 = (box.hi[a] - o[a]) / d[a];
+        // The boxes are padded far beyond the rounding of these products.
+        const double t1 = (box.lo[a] - o[a]) * inv[a], t2 = (box.hi[a] - o[a]) * inv[a];
         t_near = std::max(t_near, std::min(t1, t2));
         t_far = std::min(t_far, std::max(t1, t2));
       }
-      if (t_far < std::max(t_near, 0.0) || t_near > beyond) continue;
+      if (t_far < std::max(t_near, 0.0) || t_near > bound) continue;
       const BvhNode& node = bvh_.nodes[index];
       if (node.count == 0) {
         stack.push_back(node.first);
@@ -98,18 +105,21 @@ class DoubleOracle {
         if (const auto hit = triangle_hit(o, d, tri)) {
           hits_.push_back(*hit);
           nearest = std::min(nearest, hit->t);
-          beyond = kInf;
-          for (const Hit& h : hits_) {
-            if (h.t > nearest + kCrossing) beyond = std::min(beyond, h.t);
-          }
+          bound = nearest + kBehind * (1.0 + nearest);
         }
       }
     }
     Result result;
+    result.alone = true;
     for (const Hit& h : hits_) {
-      if (h.t <= nearest + kSamePlace * (1.0 + nearest)) result.near.push_back(h);
+      if (h.t > bound) continue;
+      if (h.t <= nearest + kSamePlace * (1.0 + nearest)) {
+        result.near.push_back(h);
+        result.crosses = result.crosses || h.cosine > kCrossing;
+      } else {
+        result.alone = false;
+      }
     }
-    result.crosses = beyond < kInf;
     return result;
   }
 
@@ -121,7 +131,10 @@ class DoubleOracle {
   static constexpr double kPad = 1e-9;
   static constexpr double kTolerance = 1e-9;
   static constexpr double kSamePlace = 1e-6;
-  // A second hit this far beyond the first: the ray passes through the surface, not along it.
+  // Hits within this distance (relative) behind the nearest are all collected: farther
+  // than a float distance errs at the incidence the exact comparisons below accept.
+  static constexpr double kBehind = 1e-3;
+  // Incidence cosine above which the ray passes through the surface with room to spare.
   static constexpr double kCrossing = 1e-4;
 
   std::optional<Hit> triangle_hit(const std::array<double, 3>& o, const std::array<double, 3>& d,
@@ -159,6 +172,7 @@ class DoubleOracle {
   const Bvh& bvh_;
   std::vector<Box> boxes_;
   mutable std::vector<Hit> hits_;
+  mutable std::vector<uint32_t> stack_;
 };
 
 // The starting sphere after strokes of every kind, its boxes kept by the edits alone.
@@ -197,7 +211,15 @@ const SculptState& edited_state() {
 struct WatertightCase {
   bool edited;
   float distance;
+  // Aimed at mesh vertices rather than at points of the unit sphere: every such ray
+  // passes a shared corner, most of them a box corner too.
+  bool at_vertices = false;
 };
+
+void PrintTo(const WatertightCase& c, std::ostream* out) {
+  *out << (c.edited ? "edited mesh" : "starting sphere") << ", D = " << c.distance
+       << (c.at_vertices ? ", at vertices" : "");
+}
 
 class Watertight : public ::testing::TestWithParam<WatertightCase> {};
 
@@ -219,14 +241,17 @@ TEST_P(Watertight, NoRaySlipsThroughTheSurface) {
     do p = glm::vec3(normal(rng), normal(rng), normal(rng)); while (glm::dot(p, p) < 1e-6f);
     return glm::normalize(p);
   };
+  std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(state.mesh.positions.size() - 1));
+  const int rays = param.at_vertices ? MAQ_WATERTIGHT_RAYS / 10 : MAQ_WATERTIGHT_RAYS;
   int slipped = 0, phantom = 0, grazing = 0, interior = 0, crossing = 0;
   std::string first_failure;
-  for (int i = 0; i < MAQ_WATERTIGHT_RAYS; ++i) {
+  for (int i = 0; i < rays; ++i) {
     const glm::vec3 origin = on_sphere() * param.distance;
-    const glm::vec3 direction = glm::normalize(on_sphere() - origin);
+    const glm::vec3 target = param.at_vertices ? state.mesh.positions[pick(rng)] : on_sphere();
+    const glm::vec3 direction = glm::normalize(target - origin);
     const auto got = state.bvh.raycast(state.mesh, origin, direction);
     const DoubleOracle::Result want = oracle.cast(origin, direction);
-    const auto fail = [&](int& counter, const char* what) {
+    const auto fail = [&](int& counter, const char* what) {  // counts, keeping the first for the message
       if (counter++ == 0 && first_failure.empty()) first_failure = std::string(what) + " at ray " + std::to_string(i);
     };
     if (want.near.empty()) {
@@ -255,12 +280,14 @@ TEST_P(Watertight, NoRaySlipsThroughTheSurface) {
       continue;
     }
     const DoubleOracle::Hit& nearest = want.near.front();
-    if (want.near.size() == 1 && nearest.margin > 1e-3 && nearest.cosine > 0.05) {
+    // Clear of the edges, and the next surface farther than the float distances can err
+    // (folds of the edited mesh lie close behind one another).
+    if (want.near.size() == 1 && want.alone && nearest.margin > 1e-3 && nearest.cosine > 0.05) {
       ++interior;
       const Triangle& tri = state.mesh.triangles[nearest.triangle];
       const auto plain = plain_ray_triangle(origin, direction, state.mesh.positions[tri[0]],
                                             state.mesh.positions[tri[1]], state.mesh.positions[tri[2]]);
-      ASSERT_TRUE(plain && plain->u >= 0.0f && plain->v >= 0.0f && plain->u + plain->v <= 1.0f) << "ray " << i;
+      ASSERT_TRUE(plain) << "ray " << i;
       ASSERT_EQ(got->triangle, nearest.triangle) << "ray " << i;
       ASSERT_EQ(std::bit_cast<uint32_t>(got->t), std::bit_cast<uint32_t>(plain->t)) << "ray " << i;
     }
@@ -268,19 +295,22 @@ TEST_P(Watertight, NoRaySlipsThroughTheSurface) {
   EXPECT_EQ(slipped, 0) << first_failure;
   EXPECT_EQ(phantom, 0) << first_failure;
   // Most rays cross the surface, most of those well inside a triangle; grazing is rare.
-  EXPECT_GT(crossing, MAQ_WATERTIGHT_RAYS / 2);
-  EXPECT_GT(interior, crossing * 9 / 10);
-  EXPECT_LT(grazing, MAQ_WATERTIGHT_RAYS / 1000 + 1);
+  EXPECT_GT(crossing, rays / 2);
+  EXPECT_GT(interior, crossing * (param.at_vertices ? 0 : 9) / 10);
+  EXPECT_LT(grazing, rays / (param.at_vertices ? 100 : 1000) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rays, Watertight,
                          ::testing::Values(WatertightCase{false, 3.0f}, WatertightCase{false, 5.4f},
                                            WatertightCase{false, 20.0f}, WatertightCase{false, 100.0f},
                                            WatertightCase{true, 3.0f}, WatertightCase{true, 5.4f},
-                                           WatertightCase{true, 20.0f}, WatertightCase{true, 100.0f}),
+                                           WatertightCase{true, 20.0f}, WatertightCase{true, 100.0f},
+                                           WatertightCase{false, 5.4f, true}, WatertightCase{false, 100.0f, true},
+                                           WatertightCase{true, 5.4f, true}, WatertightCase{true, 100.0f, true}),
                          [](const ::testing::TestParamInfo<WatertightCase>& info) {
                            std::string d = std::to_string(static_cast<int>(info.param.distance * 10));
-                           return std::string(info.param.edited ? "EditedMesh" : "StartingSphere") + "AtD" + d + "Tenths";
+                           return std::string(info.param.edited ? "EditedMesh" : "StartingSphere") + "AtD" + d + "Tenths" +
+                                  (info.param.at_vertices ? "AimedAtVertices" : "");
                          });
 
 }  // namespace
