@@ -34,9 +34,6 @@ struct AppState {
   std::vector<std::uint64_t> frame_sample_event_ends;
   // GUI events handed to the toolkit over the whole run.
   std::uint64_t gui_events_handed = 0;
-  // Samples whose GUI events the toolkit holds back for its next run, during a GUI run.
-  std::vector<PointerSample> held_samples;
-  std::vector<std::uint64_t> held_sample_event_ends;
   std::array<ViewTarget, 2> view_targets;
   ClayPipeline clay_pipeline;
   sculpt::SculptState sculpt;

@@ -38,28 +38,28 @@ WGPUColor gui_clear_color(bool dark_theme) {
 }
 
 gui::FullOutput AppState::run_gui(gui::RawInput input, const std::function<void(gui::Context&)>& ui) {
-  std::vector<gui::Event> events = std::exchange(gui_events, {});
-  gui_events_handed += events.size();
-  for (gui::Event& e : events) input.events.push_back(std::move(e));
-  gui::FullOutput output = gui->run(std::move(input), [&](gui::Context& ctx) {
-    // The toolkit may hold back the events from a second change of one button onward; the
-    // samples that made them wait with them, so a stroke never walks into the next one.
-    const std::uint64_t applied = ctx.input().applied_event_count();
+  for (gui::Event& e : std::exchange(gui_events, {})) input.events.push_back(std::move(e));
+  gui_events_handed += input.events.size();
+  // The toolkit may hold back the events from a second change of one button onward; the
+  // samples that made them wait with them, so a stroke never walks into the next one.
+  const auto split = [this](std::uint64_t applied) {
     frame_sample_event_ends.resize(frame_samples.size(), 0);
     std::size_t keep = 0;
     while (keep < frame_samples.size() && frame_sample_event_ends[keep] <= applied) ++keep;
-    held_samples.assign(frame_samples.begin() + static_cast<std::ptrdiff_t>(keep), frame_samples.end());
-    held_sample_event_ends.assign(frame_sample_event_ends.begin() + static_cast<std::ptrdiff_t>(keep),
-                                  frame_sample_event_ends.end());
-    frame_samples.resize(keep);
-    frame_sample_event_ends.resize(keep);
+    return keep;
+  };
+  std::size_t taken = 0;
+  std::vector<PointerSample> held;
+  gui::FullOutput output = gui->run(std::move(input), [&](gui::Context& ctx) {
+    taken = split(ctx.input().applied_event_count());
+    held.assign(frame_samples.begin() + static_cast<std::ptrdiff_t>(taken), frame_samples.end());
+    frame_samples.resize(taken);
     ui(ctx);
   });
   // Later samples belong to the next frame, after the held ones; the capacity stays for it.
-  frame_samples.assign(held_samples.begin(), held_samples.end());
-  frame_sample_event_ends.assign(held_sample_event_ends.begin(), held_sample_event_ends.end());
-  held_samples.clear();
-  held_sample_event_ends.clear();
+  frame_samples.assign(held.begin(), held.end());
+  frame_sample_event_ends.erase(frame_sample_event_ends.begin(),
+                                frame_sample_event_ends.begin() + static_cast<std::ptrdiff_t>(taken));
   return output;
 }
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace host {
 
@@ -31,12 +30,15 @@ float scale_from_resources(const char* resource_manager) {
 }
 
 float x11_display_scale(void* display) {
-    // Read for every event and frame: the parse is kept for as long as the server's text stays.
-    static std::string last_text;
+    // Xlib takes the resource text once, when the connection opens, and keeps it for the
+    // connection's life; asked for every event and frame, the parse is done once per connection.
+    static const void* last_display = nullptr;
+    static const char* last_text = nullptr;
     static float last_scale = 1.0f;
     const char* text = XResourceManagerString(static_cast<Display*>(display));
     if (text == nullptr) return 1.0f;
-    if (last_text != text) {
+    if (display != last_display || text != last_text) {
+        last_display = display;
         last_text = text;
         last_scale = scale_from_resources(text);
     }

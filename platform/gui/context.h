@@ -267,7 +267,7 @@ class InputState {
   const std::vector<Event>& events() const { return events_; }
   // How many input events this context has applied, counted over all its runs
   // up to and including this one. A run may hold some of its events back for
-  // the next run (a second change of one button or navigation key in a batch);
+  // the next run (a second change of one pointer button in a batch);
   // a caller that keeps its own records per event (pointer samples) compares
   // this count with its own running count to keep the records of held events.
   std::uint64_t applied_event_count() const { return applied_event_count_; }

@@ -85,11 +85,9 @@ gui::FullOutput App::run_gui() {
   gui::RawInput input;
   input.screen_rect = {{0, 0}, {float(width_), float(height_)}};
   input.time = time_;
-  input.events = std::exchange(state_->gui_events, {});
   input.focused = state_->window_focused;
   input.native_pixels_per_point = 1.0f;
-  gui::FullOutput out = state_->gui->run(std::move(input), [this](gui::Context& c) { ui_frame(*state_, c); });
-  state_->frame_samples.clear();
+  gui::FullOutput out = state_->run_gui(std::move(input), [this](gui::Context& c) { ui_frame(*state_, c); });
   // The renderer must still see atlas changes, or later drawn frames miss their glyphs.
   for (const auto& [id, delta] : out.textures_delta.set)
     state_->gui_renderer.update_texture(gpu_.device, gpu_.queue, id, delta);
