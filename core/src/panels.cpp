@@ -170,11 +170,9 @@ void tools_panel(AppState& state, gui::Region& region) {
     if (text_button(r, text(TEXT_REDO), false).clicked) state.sculpt.redo();
   });
   if (text_button(region, text(TEXT_NEW_SPHERE), false).clicked) start_new_sphere(state);
-  // The views of this frame cast their rays against what the buttons left.
-  if (state.sculpt.needs_refit) {
-    state.sculpt.bvh.refit(state.sculpt.mesh);
-    state.sculpt.needs_refit = false;
-  }
+  // The views of this frame cast their rays against what the buttons left (undo and redo keep
+  // their own boxes; this catches whatever else left them stale).
+  state.sculpt.refit_if_needed();
 
   // Bottom-up: the help text sits at the very bottom, the heading above the preset buttons.
   region.with_layout(gui::Layout::bottom_up(gui::Align::Min), [&](gui::Region& block) {

@@ -41,6 +41,17 @@ std::optional<std::size_t> primary_press_sample(const AppState& state) {
   return std::nullopt;
 }
 
+const PointerSample& first_contact_sample(const AppState& state, std::size_t press) {
+  // A pen may report its contact before its pressure: the press then carries 0 and a later
+  // sample of the same touch the pressure it really began with.
+  for (std::size_t i = press; i < state.frame_samples.size(); ++i) {
+    const PointerSample& s = state.frame_samples[i];
+    if (s.phase != PointerPhase::Down && s.phase != PointerPhase::Move) break;
+    if (s.pressure > 0.0f) return s;
+  }
+  return state.frame_samples[press];
+}
+
 float first_dab_pressure(const std::optional<PointerSample>& press) {
   // The mouse reports no pressure of its own.
   return !press || press->device == PointerDevice::Mouse ? 1.0f : press->pressure;
@@ -93,13 +104,15 @@ void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first) {
     const float pl = drag.last_pressure;
     const float spacing = stroke_spacing(state.brush_size);
     const float n = std::hypot(q.pos.x - l.x, q.pos.y - l.y);
+    // A pointer that stays put places nothing and carries its distance on.
+    if (!(n > 0.0f)) {
+      drag.last_pressure = q.pressure;
+      continue;
+    }
     // After the brush shrank mid-stroke the carried distance can exceed the spacing: the dab that
-    // is due goes at the segment's start, never behind it. A pointer that stays put places none.
-    const bool overdue = !(spacing - drag.carried > 0.0f);
-    float next = overdue ? 0.0f : spacing - drag.carried;
-    bool any_point = false;
-    while (n >= next && n > 0.0f) {
-      any_point = true;
+    // is due goes at the segment's start, never behind it.
+    float next = std::max(spacing - drag.carried, 0.0f);
+    while (n >= next) {
       const float a = next / std::max(n, MIN_SEGMENT_LENGTH);
       const float px = (1.0f - a) * l.x + a * q.pos.x;
       const float py = (1.0f - a) * l.y + a * q.pos.y;
@@ -114,7 +127,7 @@ void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first) {
     }
     // The distance from the last dab point to q (or, when none fell on the segment, the old
     // distance plus the segment's length).
-    drag.carried = overdue && !any_point ? drag.carried + n : n - (next - spacing);
+    drag.carried = n - (next - spacing);
     drag.last_pos = q.pos;
     drag.last_pressure = q.pressure;
   }

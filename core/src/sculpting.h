@@ -30,6 +30,9 @@ std::optional<sculpt::RayHit> pick_sculpt_mesh(const AppState& state, const gui:
 // Where this frame's primary press happened: the index in frame_samples of the sample that pressed
 // the primary button, absent when the frame holds none.
 std::optional<std::size_t> primary_press_sample(const AppState& state);
+// The sample whose pressure a pen's first dab takes: the press, or the first later sample of the
+// same touch in this frame with a pressure above 0 when the press carried none.
+const PointerSample& first_contact_sample(const AppState& state, std::size_t press);
 // Pressure of a stroke's first dab from the pressing sample: 1 for the mouse (and without a sample),
 // otherwise the sample's own.
 float first_dab_pressure(const std::optional<PointerSample>& press);

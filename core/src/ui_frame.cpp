@@ -25,12 +25,6 @@ constexpr TextId TEXT_SCULPT_CAPTION = 0;
 constexpr TextId TEXT_REFERENCE_CAPTION = 1;
 constexpr TextId TEXT_PLACEHOLDER = 3;
 
-void refit_if_needed(sculpt::SculptState& sculpt) {
-  if (!sculpt.needs_refit) return;
-  sculpt.bvh.refit(sculpt.mesh);
-  sculpt.needs_refit = false;
-}
-
 // Undo, redo and the bracket keys. Each shortcut fires at most once a frame, however many
 // presses (or repeats) arrived.
 void handle_shortcuts(AppState& state, gui::InputState& input) {
@@ -145,8 +139,8 @@ void ui_frame(AppState& state, gui::Context& gui) {
   // The panels are filled in the theme this frame started with.
   const bool dark = state.dark_theme;
   handle_shortcuts(state, gui.input());
-  // An undo or redo above is refitted before any view casts a ray.
-  refit_if_needed(state.sculpt);
+  // Undo and redo above keep their own boxes; anything else stale is refitted before any view casts a ray.
+  state.sculpt.refit_if_needed();
 
   gui::PanelOptions top;
   top.frame = panel_frame(TOP_BAR_MARGIN, dark);

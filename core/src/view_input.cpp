@@ -28,6 +28,8 @@ float clamp_distance(float distance) {
 }
 
 DragStart navigate(NavAction action) { return {DragStart::Kind::Navigate, action}; }
+
+gui::Vec2 to_gui(glm::vec2 p) { return {p.x, p.y}; }
 constexpr DragStart NOTHING{};
 constexpr DragStart SCULPT{DragStart::Kind::Sculpt, NavAction::Turn};
 
@@ -146,14 +148,17 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
   if (drag.mode == DragMode::Idle && hovered) {
     if (const std::optional<std::uint8_t> button = pressed_button(input)) {
       // A stroke starts where the button went down, even when later samples of the same frame
-      // have moved on; without the pressing sample, at the pointer and the latest sample's pressure.
+      // have moved on. Without the pressing sample, or when the press was outside this view and
+      // the batch carried the pointer in, it starts at the pointer with the latest sample's
+      // pressure, and the walk begins with the next frame's samples.
       std::optional<gui::Vec2> at = pointer;
       std::optional<PointerSample> pressing = state.last_sample;
       std::optional<std::size_t> press_index;
       if (view == 0 && *button == PRIMARY) press_index = primary_press_sample(state);
+      if (press_index && !rect.contains(to_gui(state.frame_samples[*press_index].pos))) press_index.reset();
       if (press_index) {
-        pressing = state.frame_samples[*press_index];
-        at = gui::Vec2{pressing->pos.x, pressing->pos.y};
+        at = to_gui(state.frame_samples[*press_index].pos);
+        pressing = first_contact_sample(state, *press_index);
       }
       std::optional<sculpt::RayHit> hit;
       if (view == 0 && *button == PRIMARY && at) hit = pick_sculpt_mesh(state, rect, at->x, at->y);
@@ -162,7 +167,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
         case DragStart::Kind::Sculpt:
           begin_sculpt_drag(state, rect.min.y, rect.max.y, at->x, at->y, first_dab_pressure(pressing), *hit);
           // The walk goes on from the press along the samples after it.
-          if (press_index) walk_from = *press_index + 1;
+          walk_from = press_index ? *press_index + 1 : state.frame_samples.size();
           break;
         case DragStart::Kind::Navigate:
           drag.mode = DragMode::Navigate;
@@ -210,11 +215,8 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
 
   if (scroll != 0.0f && hovered) wheel_zoom(camera, scroll);
 
-  // Once per frame rather than per dab; the next frame's rays see this frame's edits.
-  if (view == 0 && state.sculpt.needs_refit) {
-    state.sculpt.bvh.refit(state.sculpt.mesh);
-    state.sculpt.needs_refit = false;
-  }
+  // Edits keep their own boxes; this catches whatever else left them stale.
+  if (view == 0) state.sculpt.refit_if_needed();
 }
 
 }  // namespace app

@@ -313,7 +313,7 @@ void Bvh::refit_vertices(const Mesh& mesh, std::span<const uint32_t> vertices) {
       n = up;
     }
   }
-  // Every marked node in depth-first preorder, then fitted backwards: children before parents.
+  // Every marked node, parents before children (breadth-first), then fitted backwards.
   mark(0);
   order[0] = 0;
   std::size_t listed = 1;

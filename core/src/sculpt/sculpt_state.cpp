@@ -131,6 +131,14 @@ void SculptState::capture_undo(uint32_t v) {
   stroke_before.push_back(mesh.positions[v]);
 }
 
+void SculptState::refit_if_needed() {
+  if (!needs_refit) {
+    return;
+  }
+  bvh.refit(mesh);
+  needs_refit = false;
+}
+
 void SculptState::finish_edit(std::span<const uint32_t> boxes) {
   if (changed.empty()) {
     return;

@@ -85,6 +85,8 @@ struct SculptState {
   // as Bvh::refit_nodes takes them, holding every moved vertex) or, without, those
   // found from `changed`.
   void finish_edit(std::span<const uint32_t> boxes = {});
+  // A full refit when needs_refit is set; otherwise nothing.
+  void refit_if_needed();
 
   // Strokes, the move grab and the history.
   void begin_stroke();

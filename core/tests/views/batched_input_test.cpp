@@ -259,5 +259,53 @@ TEST_F(BatchedStrokeTest, SamplesOfHeldBackEventsWaitForTheNextFrame) {
   EXPECT_EQ(state().sculpt.undo_stack.size(), 2u);
 }
 
+// A press outside the sculpt view that the batch carries into it counts, for the toolkit, as a
+// press on the view; the stroke then starts under the pointer, as a frame with only the press
+// would, and takes nothing from the path outside.
+TEST_F(BatchedStrokeTest, APressCarriedInFromOutsideTheViewStartsUnderThePointer) {
+  const gui::Rect r = state().view_rects[0];
+  const glm::vec2 to = centre(0);
+  const glm::vec2 outside{r.min.x - 40.0f, to.y};
+  move(outside);
+  render();
+  press(PRIMARY, outside);
+  for (int i = 1; i <= 8; ++i) move(outside + (to - outside) * (static_cast<float>(i) / 8.0f));
+  render();
+  EXPECT_EQ(state().view_drags[0].mode, DragMode::Stroke);
+  release(PRIMARY, to);
+  for (int i = 0; i < 3; ++i) render();
+  ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
+  const Camera& cam = state().cameras[0];
+  float farthest = 0.0f;
+  for (const glm::vec3& p : state().sculpt.undo_stack[0].before)
+    farthest = std::max(farthest, glm::distance(to_screen(cam, r, p), to));
+  EXPECT_LE(farthest, 1.1f * state().brush_size + 1.0f);
+}
+
+// A pen that reports its contact before its pressure presses with 0; the first dab takes the
+// pressure the same touch reports next, not nothing.
+TEST_F(BatchedStrokeTest, APenPressWithoutPressureTakesTheTouchsNextPressure) {
+  const glm::vec2 at = centre(0) + glm::vec2(-30.0f, 10.0f);
+  push_sample(at, PointerPhase::Move, NO_BUTTON, 0.0f, PointerDevice::Pen);
+  render();
+  push_sample(at, PointerPhase::Down, PRIMARY, 0.0f, PointerDevice::Pen);
+  push_sample(at, PointerPhase::Move, NO_BUTTON, 0.6f, PointerDevice::Pen);
+  render();
+  push_sample(at, PointerPhase::Up, PRIMARY, 0.0f, PointerDevice::Pen);
+  for (int i = 0; i < 3; ++i) render();
+  ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
+  const std::vector<glm::vec3> got = state().sculpt.mesh.positions;
+
+  state().sculpt.undo();
+  const gui::Rect r = state().view_rects[0];
+  const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), r, at.x, at.y);
+  ASSERT_TRUE(hit.has_value());
+  state().sculpt.begin_stroke();
+  dab_at_hit(state(), r.min.y, r.max.y, 0.6f, *hit);
+  state().sculpt.end_stroke();
+  EXPECT_LT(max_abs_diff(got, state().sculpt.mesh.positions), 1e-6f);
+  EXPECT_GT(max_abs_diff(got, original_), 1e-4f);
+}
+
 }  // namespace
 }  // namespace app
