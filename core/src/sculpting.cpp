@@ -31,12 +31,13 @@ std::optional<sculpt::RayHit> pick_sculpt_mesh(const AppState& state, const gui:
   return state.sculpt.bvh.raycast(state.sculpt.mesh, ray.origin, ray.direction);
 }
 
-std::optional<std::size_t> primary_press_sample(const AppState& state) {
+std::optional<std::size_t> primary_button_sample(const AppState& state, PointerPhase phase, std::size_t from) {
   // The toolkit applies at most one change of a button per run, so the frame holds at most one
-  // press of it; samples that did not press (a Down without a known button) do not count.
-  for (std::size_t i = 0; i < state.frame_samples.size(); ++i) {
+  // press or release of it; samples of other buttons, or of none (a Down without a known
+  // button), do not count.
+  for (std::size_t i = from; i < state.frame_samples.size(); ++i) {
     const PointerSample& s = state.frame_samples[i];
-    if (s.phase == PointerPhase::Down && s.button == 0) return i;
+    if (s.phase == phase && s.button == 0) return i;
   }
   return std::nullopt;
 }
@@ -93,9 +94,9 @@ void dab_at_hit(AppState& state, float y0, float y1, float pressure, const sculp
   state.sculpt.dab(params);
 }
 
-void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first) {
+void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first, std::size_t end) {
   ViewDrag& drag = state.view_drags[0];
-  for (std::size_t i = first; i < state.frame_samples.size(); ++i) {
+  for (std::size_t i = first; i < std::min(end, state.frame_samples.size()); ++i) {
     const PointerSample& q = state.frame_samples[i];
     if (q.phase != PointerPhase::Down && q.phase != PointerPhase::Move) continue;
     // Hovering pens and mouse moves without the primary button carry pressure 0.

@@ -144,6 +144,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
   Camera& camera = state.cameras[view];
 
   std::size_t walk_from = 0;
+  bool started = false;
   // The hovered flag decides, not where the press itself happened.
   if (drag.mode == DragMode::Idle && hovered) {
     if (const std::optional<std::uint8_t> button = pressed_button(input)) {
@@ -154,7 +155,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
       std::optional<gui::Vec2> at = pointer;
       std::optional<PointerSample> pressing = state.last_sample;
       std::optional<std::size_t> press_index;
-      if (view == 0 && *button == PRIMARY) press_index = primary_press_sample(state);
+      if (view == 0 && *button == PRIMARY) press_index = primary_button_sample(state, PointerPhase::Down);
       if (press_index && !rect.contains(to_gui(state.frame_samples[*press_index].pos))) press_index.reset();
       if (press_index) {
         at = to_gui(state.frame_samples[*press_index].pos);
@@ -168,11 +169,13 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
           begin_sculpt_drag(state, rect.min.y, rect.max.y, at->x, at->y, first_dab_pressure(pressing), *hit);
           // The walk goes on from the press along the samples after it.
           walk_from = press_index ? *press_index + 1 : state.frame_samples.size();
+          started = true;
           break;
         case DragStart::Kind::Navigate:
           drag.mode = DragMode::Navigate;
           drag.button = *button;
           drag.action = start.action;
+          started = true;
           break;
         case DragStart::Kind::None:
           break;
@@ -181,18 +184,35 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
   }
 
   // Runs in the frame of the start as well, so the press frame's movement and samples count.
+  // A drag takes the input up to its release before it ends: on a slow frame the last stretch
+  // of the path arrives together with the release. What comes after the release is not its own.
   bool ended = false;
   switch (drag.mode) {
-    case DragMode::Navigate:
-      if (!button_held(input, drag.button)) {
-        ended = true;
-      } else {
-        navigate_camera(camera, drag.action, movement.x, movement.y, rect.max.y - rect.min.y);
+    case DragMode::Navigate: {
+      const gui::PointerButton button = static_cast<gui::PointerButton>(drag.button);
+      if (!button_held(input, drag.button)) ended = true;
+      // The drag's share of the frame's movement: from its press on, up to its release.
+      gui::Vec2 from{0.0f, 0.0f};
+      if (started) {
+        if (const std::optional<gui::InputState::ButtonChange> press = input.press_of(button)) from = press->moved_before;
+      }
+      gui::Vec2 to = movement;
+      if (ended) {
+        const std::optional<gui::InputState::ButtonChange> release = input.release_of(button);
+        to = release ? release->moved_before : from;
+      }
+      // A release without movement leaves the camera exactly as the last frame left it.
+      if (!ended || to.x != from.x || to.y != from.y) {
+        navigate_camera(camera, drag.action, to.x - from.x, to.y - from.y, rect.max.y - rect.min.y);
       }
       break;
+    }
     case DragMode::Stroke:
       if (!input.button_down(gui::PointerButton::Primary)) {
         ended = true;
+        // Without the releasing sample nothing of the frame is known to come before the release.
+        const std::optional<std::size_t> release = primary_button_sample(state, PointerPhase::Up, walk_from);
+        update_stroke(state, rect, walk_from, release.value_or(walk_from));
       } else {
         update_stroke(state, rect, walk_from);
       }
@@ -200,6 +220,9 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
     case DragMode::MoveDrag:
       if (!input.button_down(gui::PointerButton::Primary)) {
         ended = true;
+        if (const std::optional<gui::InputState::ButtonChange> release = input.release_of(gui::PointerButton::Primary)) {
+          update_move_drag(state, glm::vec2(release->pos.x, release->pos.y));
+        }
       } else {
         update_move_drag(state, pointer ? std::optional<glm::vec2>(glm::vec2(pointer->x, pointer->y)) : std::nullopt);
       }

@@ -282,6 +282,17 @@ class InputState {
   bool button_pressed(PointerButton b) const;   // a press in this frame's events
   bool button_released(PointerButton b) const;  // a release in this frame's events
   bool any_down() const;
+  // Where this frame's press or release of a button happened (the first that changed the
+  // button's state) and how far the pointer had moved in the frame before it, counted as
+  // pointer_delta counts: for a press, before the move to its position that came right ahead
+  // of it; for a release, up to its position. A drag owns the movement from `moved_before` of
+  // its press to that of its release; what the pointer did before or after is its own.
+  struct ButtonChange {
+    Vec2 pos;
+    Vec2 moved_before;
+  };
+  std::optional<ButtonChange> press_of(PointerButton b) const { return presses_[static_cast<int>(b)]; }
+  std::optional<ButtonChange> release_of(PointerButton b) const { return releases_[static_cast<int>(b)]; }
 
   // Scroll in points: the raw amount of this frame's events and the smoothed
   // amount handed out in this frame.
@@ -308,6 +319,8 @@ class InputState {
   std::optional<Vec2> last_known_pos_;
   Vec2 delta_;
   bool down_[POINTER_BUTTON_COUNT] = {};
+  std::optional<ButtonChange> presses_[POINTER_BUTTON_COUNT];
+  std::optional<ButtonChange> releases_[POINTER_BUTTON_COUNT];
   bool keys_down_[static_cast<int>(Key::Count_)] = {};
   Vec2 raw_scroll_;
   Vec2 smooth_scroll_;

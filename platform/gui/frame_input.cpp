@@ -1,6 +1,8 @@
 // A frame's input: how a run's events are batched, applied to the input
 // state, and how the wheel's scroll is smoothed over the following frames.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/gui/context.h"
 #include "platform/gui/context_impl.h"
@@ -84,15 +86,48 @@ void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt,
   screen_rect_ = raw.screen_rect;
   focused_ = raw.focused;
   raw_scroll_ = {0, 0};
+  std::fill(std::begin(presses_), std::end(presses_), std::nullopt);
+  std::fill(std::begin(releases_), std::end(releases_), std::nullopt);
+  // The frame's movement is the pointer's path from where the last frame left it, in unbroken
+  // pieces: a pointer that goes and comes back starts a new piece, as it would across frames,
+  // so a batch of events moves it as far as the same events a frame apiece.
+  bool in_piece = last_frame_pos.has_value();
+  Vec2 piece_start = last_frame_pos.value_or(Vec2{0, 0});
+  Vec2 moved{0, 0};
+  const auto moved_so_far = [&] { return latest_pos_ && in_piece ? moved + (*latest_pos_ - piece_start) : moved; };
+  const auto arrive = [&](Vec2 pos) {
+    if (!latest_pos_) {
+      in_piece = true;
+      piece_start = pos;
+    }
+    latest_pos_ = pos;
+  };
+  // A pointer reports a press or release at a position, which reaches us as a move there and
+  // then the button. A press owns that move, a release includes it: the drag between them gets
+  // the same movement as when each report has a frame of its own.
+  std::optional<Vec2> just_moved_to;
+  Vec2 moved_before_that{0, 0};
   for (const auto& e : events) {
+    const Vec2 before = moved_so_far();
+    std::optional<Vec2> moved_to;
     if (const auto* p = std::get_if<event::PointerMoved>(&e)) {
-      latest_pos_ = p->pos;
+      arrive(p->pos);
+      moved_to = p->pos;
     } else if (const auto* b = std::get_if<event::PointerButton>(&e)) {
-      latest_pos_ = b->pos;
+      const Vec2 before_press = just_moved_to && *just_moved_to == b->pos ? moved_before_that : before;
+      arrive(b->pos);
       int n = static_cast<int>(b->button);
-      if (n >= 0 && n < POINTER_BUTTON_COUNT) down_[n] = b->pressed;
+      if (n >= 0 && n < POINTER_BUTTON_COUNT) {
+        std::optional<ButtonChange>& change = b->pressed ? presses_[n] : releases_[n];
+        if (down_[n] != b->pressed && !change) {
+          change = ButtonChange{b->pos, b->pressed ? before_press : moved_so_far()};
+        }
+        down_[n] = b->pressed;
+      }
     } else if (std::holds_alternative<event::PointerGone>(e)) {
+      moved = moved_so_far();
       latest_pos_.reset();
+      in_piece = false;
     } else if (const auto* w = std::get_if<event::MouseWheel>(&e)) {
       float factor = w->unit == MouseWheelUnit::Line   ? SCROLL_POINTS_PER_LINE
                      : w->unit == MouseWheelUnit::Page ? raw.screen_rect.height()
@@ -108,9 +143,11 @@ void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt,
         std::fill(std::begin(keys_down_), std::end(keys_down_), false);
       }
     }
+    just_moved_to = moved_to;
+    moved_before_that = before;
   }
   if (latest_pos_) last_known_pos_ = latest_pos_;
-  delta_ = (latest_pos_ && last_frame_pos) ? *latest_pos_ - *last_frame_pos : Vec2{0, 0};
+  delta_ = moved_so_far();
   events_ = std::move(events);
   smooth_scroll(raw.time, dt);
 }

@@ -2,9 +2,14 @@
 // real frame function: every stroke keeps to its own path, its own history entry and the near
 // side of the mesh, and starts at its press.
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <ostream>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -306,6 +311,197 @@ TEST_F(BatchedStrokeTest, APenPressWithoutPressureTakesTheTouchsNextPressure) {
   EXPECT_LT(max_abs_diff(got, state().sculpt.mesh.positions), 1e-6f);
   EXPECT_GT(max_abs_diff(got, original_), 1e-4f);
 }
+
+// One pointer report as the host hands it over.
+struct Report {
+  glm::vec2 pos;
+  PointerPhase phase = PointerPhase::Move;
+  std::uint8_t button = NO_BUTTON;
+  float pressure = 0.0f;
+  PointerDevice device = PointerDevice::Mouse;
+};
+
+// Reports of a drag as a mouse or a pen makes them: hover to the start, press, `count` moves of
+// `step`, the release `release_after` beyond the last move, then hovering on past it.
+std::vector<Report> drag(std::uint8_t button, glm::vec2 from, glm::vec2 step, int count,
+                         glm::vec2 release_after = {0.0f, 0.0f}, PointerDevice device = PointerDevice::Mouse) {
+  const bool pen = device == PointerDevice::Pen;
+  // A mouse reports pressure 1 while its primary button is held; a pen's varies along the path.
+  const auto held = [&](int i) { return pen ? 0.2f + 0.6f * static_cast<float>(i) / static_cast<float>(count) : 1.0f; };
+  const float primary = button == PRIMARY ? 1.0f : 0.0f;
+  std::vector<Report> r;
+  r.push_back({from, PointerPhase::Move, NO_BUTTON, 0.0f, device});
+  r.push_back({from, PointerPhase::Down, button, primary * held(0), device});
+  glm::vec2 p = from;
+  for (int i = 1; i <= count; ++i) {
+    p += step;
+    r.push_back({p, PointerPhase::Move, NO_BUTTON, primary * held(i), device});
+  }
+  p += release_after;
+  r.push_back({p, PointerPhase::Up, button, 0.0f, device});
+  for (int i = 1; i <= 3; ++i) r.push_back({p + step * static_cast<float>(i), PointerPhase::Move, NO_BUTTON, 0.0f, device});
+  return r;
+}
+
+struct BatchingCase {
+  std::string name;
+  sculpt::Tool tool = sculpt::Tool::Clay;
+  bool alt = false, ctrl = false;
+  // The reports, from the centres of view 0 and view 1.
+  std::vector<Report> (*reports)(glm::vec2 c0, glm::vec2 c1);
+};
+
+void PrintTo(const BatchingCase& c, std::ostream* out) { *out << c.name; }
+
+// Every batching of the same reports gives what a frame per report gives: the drag takes the
+// path up to its release, even when the release comes in one frame with the last stretch of it,
+// and nothing of what came before its press or after its release.
+class BatchingTest : public BatchedStrokeTest, public testing::WithParamInterface<BatchingCase> {
+ protected:
+  struct Result {
+    std::array<Camera, 2> cameras;
+    std::vector<glm::vec3> positions;
+    std::size_t entries = 0;
+  };
+
+  Result run(const BatchingCase& c, const std::vector<Report>& reports, const std::vector<std::size_t>& sizes) {
+    sculpt::SculptState& sc = state().sculpt;
+    while (!sc.undo_stack.empty()) sc.undo();
+    sc.redo_stack.clear();
+    sc.bvh.refit(sc.mesh);
+    EXPECT_EQ(sc.mesh.positions, original_);
+    state().cameras = {Camera{}, Camera{}};
+    state().tool = c.tool;
+    set_modifiers(c.alt, c.ctrl, false);
+    render();
+    std::size_t next = 0;
+    for (const std::size_t n : sizes) {
+      for (std::size_t i = 0; i < n && next < reports.size(); ++i, ++next) {
+        const Report& r = reports[next];
+        push_sample(r.pos, r.phase, r.button, r.pressure, r.device);
+      }
+      render();
+    }
+    EXPECT_EQ(next, reports.size());
+    // Whatever the toolkit held back goes in the frames after.
+    for (int i = 0; i < 8 && !state().frame_samples.empty(); ++i) render();
+    render();
+    EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
+    EXPECT_EQ(state().view_drags[1].mode, DragMode::Idle);
+    set_modifiers(false, false, false);
+    render();
+    return {state().cameras, sc.mesh.positions, sc.undo_stack.size()};
+  }
+};
+
+TEST_P(BatchingTest, EveryBatchingGivesWhatAFramePerReportGives) {
+  const BatchingCase& c = GetParam();
+  const std::vector<Report> reports = c.reports(centre(0), centre(1));
+  const std::size_t n = reports.size();
+  std::size_t press = 0;
+  while (reports[press].phase != PointerPhase::Down) ++press;
+
+  const Result want = run(c, reports, std::vector<std::size_t>(n, 1));
+  // The reference itself did something: a stroke left clay, a camera drag moved its camera.
+  const bool edited = want.positions != original_;
+  const bool navigated = !same_camera(want.cameras[0], Camera{}) || !same_camera(want.cameras[1], Camera{});
+  ASSERT_TRUE(edited || navigated);
+  const auto presses = static_cast<std::size_t>(
+      std::count_if(reports.begin(), reports.end(), [](const Report& r) { return r.phase == PointerPhase::Down; }));
+  EXPECT_EQ(want.entries, edited ? presses : std::size_t{0}) << "one entry per stroke";
+
+  std::vector<std::pair<std::string, std::vector<std::size_t>>> batchings = {
+      {"all at once", {n}},
+      {"the press alone, then the rest", {press, 1, n - press - 1}},
+      {"the press and six more, then the rest", {press + 7, n - press - 7}},
+      {"three at a time", std::vector<std::size_t>(n / 3 + 1, 3)},
+  };
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<std::size_t> size(1, 6);
+  for (int k = 0; k < 3; ++k) {
+    std::vector<std::size_t> sizes;
+    for (std::size_t sent = 0; sent < n; sent += sizes.back()) sizes.push_back(size(rng));
+    batchings.emplace_back("random cut " + std::to_string(k), sizes);
+  }
+  for (const auto& [name, sizes] : batchings) {
+    SCOPED_TRACE(name);
+    const Result got = run(c, reports, sizes);
+    EXPECT_EQ(got.entries, want.entries);
+    for (std::size_t v = 0; v < 2; ++v) {
+      const Camera& a = got.cameras[v];
+      const Camera& b = want.cameras[v];
+      EXPECT_NEAR(a.yaw, b.yaw, 1e-5f) << "view " << v;
+      EXPECT_NEAR(a.pitch, b.pitch, 1e-5f) << "view " << v;
+      EXPECT_NEAR(a.distance, b.distance, 1e-5f) << "view " << v;
+      EXPECT_LT(glm::distance(a.target, b.target), 1e-5f) << "view " << v;
+    }
+    EXPECT_LT(max_abs_diff(got.positions, want.positions), 1e-5f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, BatchingTest,
+    testing::Values(
+        BatchingCase{"clay stroke",
+                     sculpt::Tool::Clay,
+                     false,
+                     false,
+                     [](glm::vec2 c0, glm::vec2) { return drag(PRIMARY, c0 + glm::vec2(-60.0f, 0.0f), {10.0f, 0.0f}, 12); }},
+        BatchingCase{"clay stroke released past its last move",
+                     sculpt::Tool::Clay,
+                     false,
+                     false,
+                     [](glm::vec2 c0, glm::vec2) {
+                       return drag(PRIMARY, c0 + glm::vec2(-60.0f, 10.0f), {9.0f, -2.0f}, 12, {6.0f, 0.0f});
+                     }},
+        BatchingCase{"pen stroke",
+                     sculpt::Tool::Clay,
+                     false,
+                     false,
+                     [](glm::vec2 c0, glm::vec2) {
+                       return drag(PRIMARY, c0 + glm::vec2(-50.0f, -20.0f), {8.0f, 3.0f}, 12, {0.0f, 0.0f},
+                                   PointerDevice::Pen);
+                     }},
+        BatchingCase{"two strokes in a row",
+                     sculpt::Tool::Clay,
+                     false,
+                     false,
+                     [](glm::vec2 c0, glm::vec2) {
+                       std::vector<Report> r = drag(PRIMARY, c0 + glm::vec2(-60.0f, -50.0f), {10.0f, 0.0f}, 10);
+                       const std::vector<Report> b = drag(PRIMARY, c0 + glm::vec2(-60.0f, 50.0f), {10.0f, 0.0f}, 10);
+                       r.insert(r.end(), b.begin(), b.end());
+                       return r;
+                     }},
+        BatchingCase{"move drag",
+                     sculpt::Tool::Move,
+                     false,
+                     false,
+                     [](glm::vec2 c0, glm::vec2) { return drag(PRIMARY, c0 + glm::vec2(-30.0f, 10.0f), {5.0f, -4.0f}, 9); }},
+        BatchingCase{"right-button turn in the sculpt view",
+                     sculpt::Tool::Clay,
+                     false,
+                     false,
+                     [](glm::vec2 c0, glm::vec2) { return drag(SECONDARY, c0, {6.0f, 5.0f}, 8, {4.0f, 2.0f}); }},
+        BatchingCase{"primary turn off the mesh",
+                     sculpt::Tool::Clay,
+                     false,
+                     false,
+                     [](glm::vec2 c0, glm::vec2) { return drag(PRIMARY, c0 + glm::vec2(-200.0f, -300.0f), {7.0f, 6.0f}, 9); }},
+        BatchingCase{"pan in the reference view",
+                     sculpt::Tool::Clay,
+                     true,
+                     false,
+                     [](glm::vec2, glm::vec2 c1) { return drag(SECONDARY, c1, {-6.0f, 4.0f}, 8); }},
+        BatchingCase{"zoom in the reference view",
+                     sculpt::Tool::Clay,
+                     false,
+                     true,
+                     [](glm::vec2, glm::vec2 c1) { return drag(SECONDARY, c1, {2.0f, 9.0f}, 8); }}),
+    [](const testing::TestParamInfo<BatchingCase>& info) {
+      std::string name;
+      for (const char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace app

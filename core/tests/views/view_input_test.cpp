@@ -340,7 +340,8 @@ TEST_F(ViewsTest, EndingANavigationDragLeavesHistoryAlone) {
   EXPECT_EQ(state().sculpt.redo_stack.size(), 1u);
 }
 
-TEST_F(ViewsTest, StrokeEndsWithOneUndoEntryAndIgnoresTheReleaseFramesSamples) {
+// The release frame's path up to the release still strokes; the stroke then ends with one entry.
+TEST_F(ViewsTest, StrokeTakesTheReleaseFramesPathAndEndsWithOneUndoEntry) {
   const std::vector<glm::vec3> original = state().sculpt.mesh.positions;
   state().sculpt.redo_stack.push_back({});  // something the new stroke must clear
   move(ON_MESH);
@@ -354,39 +355,62 @@ TEST_F(ViewsTest, StrokeEndsWithOneUndoEntryAndIgnoresTheReleaseFramesSamples) {
   }
   const std::vector<glm::vec3> before_release = state().sculpt.mesh.positions;
   EXPECT_NE(before_release, original);
+  // Dabs every 7.2 points: the last fell at 36, so the move to 80 arriving with the release
+  // places six more, from 43.2 to 79.2.
   move(ON_MESH + glm::vec2(80.0f, 0.0f));
   release(PRIMARY, ON_MESH + glm::vec2(80.0f, 0.0f));
   frame();
   EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
-  EXPECT_EQ(state().sculpt.mesh.positions, before_release);
+  EXPECT_NE(state().sculpt.mesh.positions, before_release);
   ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
   EXPECT_TRUE(state().sculpt.redo_stack.empty());
   state().sculpt.undo();
   EXPECT_EQ(state().sculpt.mesh.positions, original);
 }
 
-// The frame of a release ends the drag before anything moves: the movement that arrived with
-// the release turns no camera.
-TEST_F(ViewsTest, TheReleaseFramesMovementMovesNothing) {
+// In the frame of a release, a camera drag takes the pointer's movement up to the release (the
+// release's own position included) and nothing of what follows it.
+TEST_F(ViewsTest, TheReleaseFramesMovementCountsUpToTheReleaseOnly) {
   for (const NavAction action : {NavAction::Turn, NavAction::Pan, NavAction::Zoom}) {
-    SCOPED_TRACE(static_cast<int>(action));
-    settle();
-    const glm::vec2 at = IN_VIEW1;
-    set_modifiers(action == NavAction::Pan, action == NavAction::Zoom, false);
-    move(at);
-    frame();
-    press(SECONDARY, at);
-    frame();
-    ASSERT_EQ(state().view_drags[1].action, action);
-    move(at + glm::vec2(20.0f, 10.0f));
-    frame();
-    const Camera before = state().cameras[1];
-    EXPECT_FALSE(same_camera(before, Camera{}));
-    move(at + glm::vec2(60.0f, 40.0f));
-    release(SECONDARY, at + glm::vec2(60.0f, 40.0f));
-    frame();
-    EXPECT_EQ(state().view_drags[1].mode, DragMode::Idle);
-    EXPECT_TRUE(same_camera(state().cameras[1], before));
+    for (const bool release_moves : {false, true}) {
+      SCOPED_TRACE(static_cast<int>(action));
+      SCOPED_TRACE(release_moves ? "the release moves on" : "the release where the last move was");
+      settle();
+      const glm::vec2 at = IN_VIEW1;
+      set_modifiers(action == NavAction::Pan, action == NavAction::Zoom, false);
+      move(at);
+      frame();
+      press(SECONDARY, at);
+      frame();
+      ASSERT_EQ(state().view_drags[1].action, action);
+      const glm::vec2 last = at + glm::vec2(20.0f, 10.0f);
+      move(last);
+      frame();
+      const Camera before = state().cameras[1];
+      EXPECT_FALSE(same_camera(before, Camera{}));
+      const glm::vec2 moved = at + glm::vec2(60.0f, 40.0f);
+      const glm::vec2 released = release_moves ? moved + glm::vec2(7.0f, -3.0f) : moved;
+      move(moved);
+      release(SECONDARY, released);
+      move(at + glm::vec2(150.0f, 90.0f));  // the pointer's own
+      frame();
+      EXPECT_EQ(state().view_drags[1].mode, DragMode::Idle);
+      Camera want = before;
+      navigate_camera(want, action, released.x - last.x, released.y - last.y, VIEW1.height());
+      EXPECT_TRUE(same_camera(state().cameras[1], want));
+      // A release without movement since the last frame leaves the camera as it was.
+      settle();
+      move(at);
+      frame();
+      press(SECONDARY, at);
+      frame();
+      move(last);
+      frame();
+      const Camera still = state().cameras[1];
+      release(SECONDARY, last);
+      frame();
+      EXPECT_TRUE(same_camera(state().cameras[1], still));
+    }
   }
 }
 

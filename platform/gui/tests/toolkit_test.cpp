@@ -213,6 +213,69 @@ TEST(Input, PointerGoneLeavesNoLatestPosition) {
   EXPECT_EQ(h.ctx->input().pointer_delta(), (Vec2{0, 0}));
 }
 
+// A drag owns the movement from its press to its release: the move that carries the pointer to
+// a press belongs to the press, the move to a release is still the drag's, and the rest of the
+// frame's movement is the pointer's alone.
+TEST(Input, APressAndAReleaseSplitTheirFramesMovement) {
+  Harness h;
+  auto none = [](Context&) {};
+  h.frame({event::PointerMoved{{10, 10}}}, none);
+  h.frame({event::PointerMoved{{20, 10}}, event::PointerMoved{{30, 15}}, button_event({30, 15}, true, PointerButton::Secondary),
+           event::PointerMoved{{40, 20}}},
+          none);
+  const InputState& in = h.ctx->input();
+  ASSERT_TRUE(in.press_of(PointerButton::Secondary).has_value());
+  EXPECT_EQ(in.press_of(PointerButton::Secondary)->pos, (Vec2{30, 15}));
+  EXPECT_EQ(in.press_of(PointerButton::Secondary)->moved_before, (Vec2{10, 0}));
+  EXPECT_FALSE(in.press_of(PointerButton::Primary).has_value());
+  EXPECT_FALSE(in.release_of(PointerButton::Secondary).has_value());
+  EXPECT_EQ(in.pointer_delta(), (Vec2{30, 10}));
+
+  h.frame({event::PointerMoved{{50, 20}}, event::PointerMoved{{60, 30}}, button_event({60, 30}, false, PointerButton::Secondary),
+           event::PointerMoved{{90, 40}}},
+          none);
+  ASSERT_TRUE(in.release_of(PointerButton::Secondary).has_value());
+  EXPECT_EQ(in.release_of(PointerButton::Secondary)->pos, (Vec2{60, 30}));
+  EXPECT_EQ(in.release_of(PointerButton::Secondary)->moved_before, (Vec2{20, 10}));
+  EXPECT_FALSE(in.press_of(PointerButton::Secondary).has_value());
+  EXPECT_EQ(in.pointer_delta(), (Vec2{50, 20}));
+
+  // A press where the pointer already was owns none of the frame's earlier movement.
+  h.frame({event::PointerMoved{{95, 40}}, event::PointerMoved{{95, 40}}, button_event({95, 40}, true)}, none);
+  EXPECT_EQ(in.press_of(PointerButton::Primary)->moved_before, (Vec2{5, 0}));
+  // A button already up is no release.
+  h.frame({button_event({95, 40}, false, PointerButton::Middle)}, none);
+  EXPECT_FALSE(in.release_of(PointerButton::Middle).has_value());
+  h.frame({}, none);
+  EXPECT_FALSE(in.press_of(PointerButton::Primary).has_value());
+}
+
+// The pointer's movement of a batch is the sum of what the same events give a frame apiece,
+// also where the pointer leaves and comes back in between.
+TEST(Input, ABatchMovesThePointerAsFarAsAFrameApiece) {
+  const std::vector<std::vector<Event>> cases = {
+      {event::PointerMoved{{20, 10}}, event::PointerMoved{{35, 40}}},
+      {event::PointerMoved{{20, 10}}, event::PointerGone{}, event::PointerMoved{{80, 90}}, event::PointerMoved{{70, 95}}},
+      {event::PointerMoved{{20, 10}}, event::PointerGone{}},
+      {event::PointerGone{}, event::PointerMoved{{80, 90}}},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    auto none = [](Context&) {};
+    Harness apiece, batched;
+    apiece.frame({event::PointerMoved{{10, 10}}}, none);
+    batched.frame({event::PointerMoved{{10, 10}}}, none);
+    Vec2 sum{0, 0};
+    for (const Event& e : cases[c]) {
+      apiece.frame({e}, none);
+      sum = sum + apiece.ctx->input().pointer_delta();
+    }
+    batched.frame(cases[c], none);
+    EXPECT_EQ(batched.ctx->input().pointer_delta(), sum);
+    EXPECT_EQ(batched.ctx->input().latest_pos(), apiece.ctx->input().latest_pos());
+  }
+}
+
 TEST(Input, PressesByButtonAndHeldButtons) {
   Harness h;
   auto none = [](Context&) {};
