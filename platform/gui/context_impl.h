@@ -50,6 +50,9 @@ struct KeyboardFocus {
 
   // Applies a frame's Tab, Space and Enter presses, in order.
   void apply(const std::vector<Event>& events);
+  // After the frame's ui: drops the focus of a widget the frame did not
+  // register (disabled or not laid out).
+  void end_frame();
 };
 
 struct Context::Impl {

@@ -189,6 +189,7 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
   ui(*this);
 
   m.in_run = false;
+  m.focus.end_frame();
   ImGui::End();
   CursorIcon imgui_cursor = from_imgui_cursor(ImGui::GetMouseCursor());
   ImGui::Render();

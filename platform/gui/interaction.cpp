@@ -31,6 +31,12 @@ void KeyboardFocus::apply(const std::vector<Event>& events) {
   }
 }
 
+void KeyboardFocus::end_frame() {
+  // A focus nothing shows must not come back with its widget: Space would act
+  // on a button the user never moved to. Tab starts afresh from either end.
+  if (focused && std::find(order_now.begin(), order_now.end(), *focused) == order_now.end()) focused.reset();
+}
+
 const Response& Response::on_hover_cursor(Context& ctx, CursorIcon icon) const {
   if (hovered || pressed || dragged) ctx.set_cursor_icon(icon);
   return *this;

@@ -4,6 +4,7 @@
 // modifier combination draws anything the frame does not draw anyway.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,6 +159,67 @@ TEST(Keyboard, TabAndShiftTabVisitEveryWidgetInLayoutOrder) {
   expected_backward.push_back(FORWARD.front());
   EXPECT_EQ(backward, expected_backward);
   for (CursorIcon c : cursors) EXPECT_EQ(c, CursorIcon::Default) << "a cursor for a widget the pointer is not over";
+}
+
+// Space on the focused "undo" undoes the only stroke and so disables the
+// button, which takes the focus away: once Ctrl+Y has enabled it again, Space
+// does nothing, Tab starts from the first widget and Shift+Tab from the last.
+TEST(Keyboard, AButtonDisabledUnderTheFocusLosesIt) {
+  REQUIRE_GPU(gpu);
+  struct Case {
+    const char* then;
+    bool back;                       // Shift+Tab, else Tab (unless no stops)
+    std::vector<std::string> stops;  // what the focus visits; none: press Space instead
+  };
+  const std::vector<Case> cases = {
+      {"Space", false, {}},
+      {"Tab", false, {FORWARD[0], FORWARD[1], FORWARD[2]}},
+      {"Shift+Tab", true, {"" /* view 1 */, "" /* view 0 */, "" /* divider */, "preset=ZBrush"}},
+  };
+  // With one stroke to undo, "undo" is focusable and comes after "symmetry".
+  const auto symmetry = std::find(FORWARD.begin(), FORWARD.end(), "symmetry");
+  ASSERT_NE(symmetry, FORWARD.end());
+  const std::size_t undo_stop = static_cast<std::size_t>(symmetry - FORWARD.begin()) + 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.then);
+    App app(gpu);
+    app.add_stroke();
+    start_with_pointer_over_reference_view(app);
+    const sculpt::SculptState& s = app.state().sculpt;
+    std::vector<CursorIcon> cursors;
+    for (std::size_t i = 0; i <= undo_stop; ++i) tab(app, false, cursors);
+    auto space = [&] {
+      app.key(Key::Space, true);
+      app.gui_only();
+      app.key(Key::Space, false);
+      app.gui_only();
+    };
+    space();
+    ASSERT_EQ(s.undo_stack.size(), 0u) << "Space on the focused undo undoes";
+    ASSERT_EQ(s.redo_stack.size(), 1u);
+
+    app.modifiers({false, true, false, true});
+    app.key(Key::Y, true);
+    app.gui_only();
+    app.key(Key::Y, false);
+    app.modifiers({});
+    app.gui_only();
+    ASSERT_EQ(s.undo_stack.size(), 1u) << "Ctrl+Y redoes";
+    ASSERT_EQ(s.redo_stack.size(), 0u);
+
+    if (c.stops.empty()) {
+      space();
+      EXPECT_EQ(s.undo_stack.size(), 1u) << "Space undid again, through a focus the disabled button had lost";
+      EXPECT_EQ(s.redo_stack.size(), 0u);
+      continue;
+    }
+    std::vector<std::string> visited;
+    for (std::size_t i = 0; i < c.stops.size(); ++i) {
+      tab(app, c.back, cursors);
+      visited.push_back(activation_of_focus(app, cursors));
+    }
+    EXPECT_EQ(visited, c.stops);
+  }
 }
 
 // Space and Enter on a focused slider change nothing, wherever the pointer is.

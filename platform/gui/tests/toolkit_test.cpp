@@ -185,6 +185,75 @@ TEST(Focus, TabStepsInOrderAndActivationHasNoPointerPosition) {
   EXPECT_EQ(focused(), 0);
 }
 
+// A focused widget that misses one frame, disabled or not laid out, loses the
+// focus for good: it comes back unfocused, Space no longer clicks it, and the
+// next Tab starts from the first widget, Shift+Tab from the last.
+TEST(Focus, AWidgetMissingFromAFrameLosesTheFocus) {
+  enum class Gone { NotLaidOut, Disabled };
+  struct Case {
+    const char* name;
+    Gone gone;
+    bool back;
+    int expected;
+  };
+  const Case cases[] = {
+      {"not laid out, then Tab", Gone::NotLaidOut, false, 0},
+      {"not laid out, then Shift+Tab", Gone::NotLaidOut, true, 2},
+      {"disabled, then Tab", Gone::Disabled, false, 0},
+      {"disabled, then Shift+Tab", Gone::Disabled, true, 2},
+  };
+  auto key = [](Key k, bool pressed, Modifiers m = {}) { return event::Key{k, std::nullopt, pressed, false, m}; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    bool middle_there = true;
+    Response r[3];
+    int middle_clicks = 0;
+    // Fixed identities: the widgets after a missing one must not take over its id.
+    auto ui = [&](Context& ctx) {
+      ctx.central_panel(Frame::none(), [&](Region& reg) {
+        auto button = [&](Region& in, uint64_t i) {
+          return in.interact(in.allocate_space({80, 20}), reg.id().with(i), Sense::click_only());
+        };
+        r[0] = button(reg, 0);
+        if (middle_there) {
+          r[1] = button(reg, 1);
+        } else if (c.gone == Gone::Disabled) {
+          reg.disabled([&](Region& d) { r[1] = button(d, 1); });
+        } else {
+          r[1] = Response{};
+          reg.add_space(20);
+        }
+        r[2] = button(reg, 2);
+        if (r[1].clicked) ++middle_clicks;
+      });
+    };
+    auto focused = [&]() {
+      int f = -1;
+      for (int i = 0; i < 3; ++i)
+        if (r[i].has_focus) f = i;
+      return f;
+    };
+    h.frame({}, ui);
+    h.frame({key(Key::Tab, true), key(Key::Tab, false), key(Key::Tab, true), key(Key::Tab, false)}, ui);
+    ASSERT_EQ(focused(), 1);
+
+    middle_there = false;
+    h.frame({}, ui);
+    EXPECT_EQ(focused(), -1);
+    middle_there = true;
+    h.frame({}, ui);
+    EXPECT_EQ(focused(), -1) << "the focus stays gone when the widget is back";
+    h.frame({key(Key::Space, true)}, ui);
+    h.frame({key(Key::Space, false)}, ui);
+    EXPECT_EQ(middle_clicks, 0) << "Space acts on a focus nothing shows";
+
+    const Modifiers mods = c.back ? Modifiers::shift_only() : Modifiers{};
+    h.frame({key(Key::Tab, true, mods), key(Key::Tab, false, mods)}, ui);
+    EXPECT_EQ(focused(), c.expected);
+  }
+}
+
 TEST(Input, ModifiersHoldUntilChangedAndFocusLossClearsThem) {
   Harness h;
   auto none = [](Context&) {};
