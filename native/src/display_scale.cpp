@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace host {
 
@@ -29,20 +31,23 @@ float scale_from_resources(const char* resource_manager) {
     return scale;
 }
 
-float x11_display_scale(void* display) {
-    // Xlib takes the resource text once, when the connection opens, and keeps it for the
-    // connection's life; asked for every event and frame, the parse is done once per connection.
-    static const void* last_display = nullptr;
-    static const char* last_text = nullptr;
+float scale_from_resource_text(const char* resource_manager) {
+    // A copy of the text, not its address: a closed connection's memory is handed out again,
+    // possibly to the next connection and its own (different) text.
+    static std::optional<std::string> last_text;
     static float last_scale = 1.0f;
-    const char* text = XResourceManagerString(static_cast<Display*>(display));
-    if (text == nullptr) return 1.0f;
-    if (display != last_display || text != last_text) {
-        last_display = display;
-        last_text = text;
-        last_scale = scale_from_resources(text);
+    if (resource_manager == nullptr) return 1.0f;
+    if (!last_text || *last_text != resource_manager) {
+        last_text = resource_manager;
+        last_scale = scale_from_resources(resource_manager);
     }
     return last_scale;
+}
+
+float x11_display_scale(void* display) {
+    // Xlib takes the resource text once, when the connection opens, and keeps it for the
+    // connection's life.
+    return scale_from_resource_text(XResourceManagerString(static_cast<Display*>(display)));
 }
 
 float window_units_per_point() {

@@ -12,6 +12,11 @@ inline constexpr double XFT_DPI_AT_SCALE_1 = 96.0;
 // 1 when the resource is not set or not a positive number, or there is no string at all.
 float scale_from_resources(const char* resource_manager);
 
+// The same, parsed once for each resource text and remembered by its content: the host asks on
+// every event and frame, through more than one connection, and a connection's address says
+// nothing once it has been closed.
+float scale_from_resource_text(const char* resource_manager);
+
 // The scale an X11 server publishes (an Xlib Display), read from its resource manager string as
 // the connection saw it when it opened (a later change of Xft.dpi is not seen).
 float x11_display_scale(void* display);

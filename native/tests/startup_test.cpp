@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -135,6 +136,23 @@ TEST(DisplayScale, XftDpiOver96FromTheResourceManagerString) {
     for (const Case& c : cases) {
         EXPECT_EQ(host::scale_from_resources(c.resources), c.scale) << (c.resources ? c.resources : "(none)");
     }
+}
+
+// The scale remembered for every event and frame goes by the resource text, not by where it
+// lies: a connection's memory, once closed, goes to the next connection with its own text.
+TEST(DisplayScale, RememberedByTheTextsContent) {
+    char text[32];
+    const auto at_same_address = [&](const char* resources) {
+        std::snprintf(text, sizeof text, "%s", resources);
+        return host::scale_from_resource_text(text);
+    };
+    EXPECT_EQ(at_same_address("Xft.dpi: 192\n"), 2.0f);
+    EXPECT_EQ(at_same_address("Xft.dpi: 144\n"), 1.5f);
+    EXPECT_EQ(at_same_address("Xft.dpi: 96\n"), 1.0f);
+    const std::string copy = text;
+    EXPECT_EQ(host::scale_from_resource_text(copy.c_str()), 1.0f);
+    EXPECT_EQ(at_same_address("Xft.dpi: 192\n"), 2.0f);
+    EXPECT_EQ(host::scale_from_resource_text(nullptr), 1.0f);
 }
 
 TEST(Logger, FilterAndStyleFromTheEnvironment) {
