@@ -1,11 +1,13 @@
 // The desktop's scale on X11 (under Xvfb with a screen large enough for a 2x window): the X
 // server publishes Xft.dpi, as xrdb does, and the whole program runs in-process. The window
 // opens at 1440 x 900 points, the GUI draws at that many pixels per point, and a click at a
-// button's point position reaches it through the host's event path.
+// button's point position reaches it through the host's event path. An Xft.dpi no desktop
+// would set is warned of and the program runs at scale 1.
 #include "core/src/app_state.h"
 #include "native/src/gpu_setup.h"
 #include "native/src/run.h"
 #include "native/src/sdl_events.h"
+#include "native/tests/log_capture.h"
 
 #include <gtest/gtest.h>  // ahead of Xlib, whose macros (None, Bool) clash with its names
 #include <SDL.h>
@@ -82,6 +84,7 @@ void push_mouse(uint32_t type, int x, int y) {
 struct Scale {
     const char* dpi;
     float scale;
+    bool ignored;  // not a desktop's scale: warned of once, and the program runs at scale 1
 };
 
 void PrintTo(const Scale& scale, std::ostream* out) { *out << "Xft.dpi " << scale.dpi; }
@@ -109,6 +112,7 @@ TEST_P(DisplayScale, WindowTopBarAndClicksFollowXftDpi) {
     float pixels_per_point = 0.0f;
     int bar_rows = -1;
     bool light_after_click = false;
+    const LogCapture log;
     const std::vector<const char*> args = {"maquettery"};
     host::RunHooks hooks;
     hooks.after_frame = [&](const host::PresentedFrame& frame) {
@@ -154,9 +158,13 @@ TEST_P(DisplayScale, WindowTopBarAndClicksFollowXftDpi) {
     EXPECT_EQ(pixels_per_point, c.scale);
     EXPECT_EQ(bar_rows, px(TOP_BAR_POINTS)) << "the top bar is " << TOP_BAR_POINTS << " points high";
     EXPECT_TRUE(light_after_click) << "the click at the theme button's point position missed it";
+    // Read before the window, through SDL's connection and on every frame and event: one line.
+    EXPECT_EQ(log.count("Xft.dpi"), c.ignored ? 1u : 0u) << log.joined();
+    EXPECT_EQ(log.count(std::string("Xft.dpi \"") + c.dpi + "\""), c.ignored ? 1u : 0u) << log.joined();
 }
 
-INSTANTIATE_TEST_SUITE_P(XftDpi, DisplayScale, ::testing::Values(Scale{"192", 2.0f}, Scale{"144", 1.5f}),
+INSTANTIATE_TEST_SUITE_P(XftDpi, DisplayScale, ::testing::Values(Scale{"192", 2.0f, false}, Scale{"144", 1.5f, false},
+                                                           Scale{"1", 1.0f, true}, Scale{"10000", 1.0f, true}),
                          [](const ::testing::TestParamInfo<Scale>& info) { return std::string("dpi") + info.param.dpi; });
 
 }  // namespace

@@ -1,11 +1,14 @@
-// Start-up pieces without a window: the start-up language, "--debug" and the logger's filter.
+// Start-up pieces without a window: the start-up language, "--debug", the logger's filter and
+// the display scale from X resources.
 #include "native/src/display_scale.h"
 #include "native/src/startup.h"
+#include "native/tests/log_capture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -118,23 +121,71 @@ TEST(DisplayScale, XftDpiOver96FromTheResourceManagerString) {
     struct Case {
         const char* resources;
         float scale;
+        const char* ignored;  // the value the warning must name; null: no warning
     };
     const std::vector<Case> cases = {
-        {"Xft.dpi:\t192\n", 2.0f},
-        {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5f},
-        {"Xft.dpi: 96", 1.0f},
-        {"Xft.dpi: 120.0\n", 1.25f},
-        {"*dpi: 192\n", 2.0f},  // looked up as Xlib does, wildcards included
-        {"Xft.antialias: 1\n", 1.0f},
-        {"Xft.dpi: 0\n", 1.0f},
-        {"Xft.dpi: -192\n", 1.0f},
-        {"Xft.dpi: many\n", 1.0f},
-        {"", 1.0f},
-        {nullptr, 1.0f},
+        {"Xft.dpi:\t192\n", 2.0f, nullptr},
+        {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5f, nullptr},
+        {"Xft.dpi: 96", 1.0f, nullptr},
+        {"Xft.dpi: 120.0\n", 1.25f, nullptr},
+        {"Xft.dpi:\t 192 \t\n", 2.0f, nullptr},  // white space around the number is fine
+        {"*dpi: 192\n", 2.0f, nullptr},            // looked up as Xlib does, wildcards included
+        {"Xft.dpi: 48\n", 0.5f, nullptr},          // both bounds are scales in use
+        {"Xft.dpi: 768\n", 8.0f, nullptr},
+        {"Xft.dpi: 47\n", 1.0f, "47"},
+        {"Xft.dpi: 47.99\n", 1.0f, "47.99"},
+        {"Xft.dpi: 769\n", 1.0f, "769"},
+        {"Xft.dpi: 1\n", 1.0f, "1"},
+        {"Xft.dpi: 10000\n", 1.0f, "10000"},
+        {"Xft.dpi: 0\n", 1.0f, "0"},
+        {"Xft.dpi: -96\n", 1.0f, "-96"},
+        {"Xft.dpi: -192\n", 1.0f, "-192"},
+        {"Xft.dpi: abc\n", 1.0f, "abc"},
+        {"Xft.dpi: many\n", 1.0f, "many"},
+        {"Xft.dpi: 96abc\n", 1.0f, "96abc"},
+        {"Xft.dpi: 96 dpi\n", 1.0f, "96 dpi"},
+        {"Xft.dpi: 0x60\n", 1.0f, "0x60"},
+        {"Xft.dpi: nan\n", 1.0f, "nan"},
+        {"Xft.dpi: inf\n", 1.0f, "inf"},
+        {"Xft.dpi:\n", 1.0f, ""},
+        {"Xft.antialias: 1\n", 1.0f, nullptr},  // unset
+        {"", 1.0f, nullptr},
+        {nullptr, 1.0f, nullptr},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(host::scale_from_resources(c.resources), c.scale) << (c.resources ? c.resources : "(none)");
+        const host::ResourceScale got = host::scale_from_resources(c.resources);
+        const std::string label = c.resources ? c.resources : "(none)";
+        EXPECT_EQ(got.scale, c.scale) << label;
+        ASSERT_EQ(got.warning.has_value(), c.ignored != nullptr) << label << ": " << got.warning.value_or("");
+        if (c.ignored) {
+            EXPECT_NE(got.warning->find(std::string("Xft.dpi \"") + c.ignored + "\""), std::string::npos)
+                << label << ": " << *got.warning;
+        }
     }
+}
+
+// The scale remembered for every event and frame goes by the resource text, not by where it
+// lies: a connection's memory, once closed, goes to the next connection with its own text, and
+// one desktop read through two connections (the one before the window, then SDL's) is one text.
+TEST(DisplayScale, RememberedByTheTextsContentAndWarnedOnce) {
+    const LogCapture log;
+    char text[32];
+    const auto at_same_address = [&](const char* resources) {
+        std::snprintf(text, sizeof text, "%s", resources);
+        return host::scale_from_resource_text(text);
+    };
+    EXPECT_EQ(at_same_address("Xft.dpi: 192\n"), 2.0f);
+    EXPECT_EQ(at_same_address("Xft.dpi: 144\n"), 1.5f);
+    EXPECT_EQ(at_same_address("Xft.dpi: 10000\n"), 1.0f);
+    const std::string copy = text;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(host::scale_from_resource_text(copy.c_str()), 1.0f);
+        EXPECT_EQ(host::scale_from_resource_text(text), 1.0f);
+    }
+    EXPECT_EQ(log.count("\"10000\""), 1u) << log.joined();
+    EXPECT_EQ(at_same_address("Xft.dpi: 192\n"), 2.0f);
+    EXPECT_EQ(host::scale_from_resource_text(nullptr), 1.0f);
+    EXPECT_EQ(log.lines().size(), 1u) << log.joined();
 }
 
 TEST(Logger, FilterAndStyleFromTheEnvironment) {
