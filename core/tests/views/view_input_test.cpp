@@ -1,9 +1,13 @@
 // The per-view interaction through real GUI frames: starts by preset, camera drags, wheel,
 // refit and the end of drags.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -410,6 +414,55 @@ TEST_F(ViewsTest, TheReleaseFramesMovementCountsUpToTheReleaseOnly) {
       release(SECONDARY, last);
       frame();
       EXPECT_TRUE(same_camera(state().cameras[1], still));
+    }
+  }
+}
+
+// Through the frame, a press's dab or grab reaches as far as the brush size at the hit's depth
+// for the view's own height (800 points here, in a 900-point screen), and no farther.
+TEST_F(ViewsTest, APresssBrushIsItsSizeAtTheHitsDepthForTheViewsHeight) {
+  state().symmetry = false;
+  const std::vector<glm::vec3> original = state().sculpt.mesh.positions;
+  for (const sculpt::Tool tool : {sculpt::Tool::Clay, sculpt::Tool::Move}) {
+    for (const float brush : {48.0f, 130.0f}) {
+      SCOPED_TRACE(static_cast<int>(tool));
+      SCOPED_TRACE(brush);
+      settle();
+      state().tool = tool;
+      state().brush_size = brush;
+      const glm::vec2 at = ON_MESH + glm::vec2(70.0f, -110.0f);
+      const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), VIEW0, at.x, at.y);
+      ASSERT_TRUE(hit.has_value());
+      move(at);
+      frame();
+      press(PRIMARY, at);
+      frame();
+      ASSERT_EQ(state().view_drags[0].mode, tool == sculpt::Tool::Move ? DragMode::MoveDrag : DragMode::Stroke);
+
+      // One point at depth d is 2 d tan(fov / 2) / h world units on screen.
+      const Camera& cam = state().cameras[0];
+      const glm::vec3 forward = glm::normalize(cam.target - cam.eye());
+      const float depth = glm::dot(hit->point - cam.eye(), forward);
+      const float radius = brush * 2.0f * depth * std::tan(cam.fov / 2.0f) / VIEW0.height();
+      // The last sphere query is the press's: the dab's, or the grab's.
+      const std::vector<std::uint32_t>& taken = state().sculpt.query_result;
+      std::vector<bool> in(original.size(), false);
+      float farthest = 0.0f;
+      for (const std::uint32_t v : taken) {
+        in[v] = true;
+        farthest = std::max(farthest, glm::distance(original[v], hit->point));
+      }
+      EXPECT_LE(farthest, 1.01f * radius);
+      std::size_t missed = 0;
+      for (std::size_t v = 0; v < original.size(); ++v)
+        if (!in[v] && glm::distance(original[v], hit->point) < 0.99f * radius) ++missed;
+      EXPECT_EQ(missed, 0u) << "vertices well inside the brush left out";
+
+      release(PRIMARY, at);
+      frame();
+      while (!state().sculpt.undo_stack.empty()) state().sculpt.undo();
+      state().sculpt.redo_stack.clear();
+      state().sculpt.bvh.refit(state().sculpt.mesh);
     }
   }
 }
