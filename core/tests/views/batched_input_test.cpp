@@ -312,6 +312,58 @@ TEST_F(BatchedStrokeTest, APenPressWithoutPressureTakesTheTouchsNextPressure) {
   EXPECT_GT(max_abs_diff(got, original_), 1e-4f);
 }
 
+// A press of another button (or of none the toolkit knows) earlier in the batch is not where the
+// stroke starts: it starts at the primary press and walks on from there.
+TEST_F(BatchedStrokeTest, AStrokeStartsAtThePrimaryPressNotAnEarlierOne) {
+  const glm::vec2 o = centre(0);
+  const glm::vec2 earlier = o + glm::vec2(-70.0f, -40.0f);
+  const std::vector<glm::vec2> path = line({-20.0f, 15.0f}, 50.0f, 5.0f);
+  for (const std::uint8_t button : {SECONDARY, MIDDLE, std::uint8_t{3}, NO_BUTTON}) {
+    SCOPED_TRACE(static_cast<int>(button));
+    move(earlier);
+    render();
+    push_sample(earlier, PointerPhase::Down, button, 0.0f);
+    press(PRIMARY, o + path[0]);
+    for (std::size_t i = 1; i < path.size(); ++i) move(o + path[i]);
+    render();
+    release(PRIMARY, o + path.back());
+    push_sample(o + path.back(), PointerPhase::Up, button, 0.0f);
+    for (int i = 0; i < 3; ++i) render();
+    ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
+    const std::vector<glm::vec3> got = state().sculpt.mesh.positions;
+    EXPECT_LT(max_abs_diff(got, replay(BatchCase{"", {{path}}})), 1e-5f);
+    EXPECT_NE(got, original_);
+    while (!state().sculpt.undo_stack.empty()) state().sculpt.undo();
+    state().sculpt.redo_stack.clear();
+    state().sculpt.bvh.refit(state().sculpt.mesh);
+    ASSERT_TRUE(state().sculpt.mesh.positions == original_);
+  }
+}
+
+// A pen press without pressure whose touch ends in the same frame (a cancel, or a lift that
+// names no button) keeps its own pressure for the first dab: what comes after the end of the
+// touch is not part of it.
+TEST_F(BatchedStrokeTest, APenPressWithoutPressureNeverTakesAPressureFromAfterItsTouch) {
+  const glm::vec2 at = centre(0) + glm::vec2(25.0f, -15.0f);
+  for (const PointerPhase end : {PointerPhase::Cancel, PointerPhase::Up}) {
+    SCOPED_TRACE(phase_name(end));
+    push_sample(at, PointerPhase::Move, NO_BUTTON, 0.0f, PointerDevice::Pen);
+    render();
+    push_sample(at, PointerPhase::Down, PRIMARY, 0.0f, PointerDevice::Pen);
+    push_sample(at, end, NO_BUTTON, 0.0f, PointerDevice::Pen);
+    push_sample(at, PointerPhase::Move, NO_BUTTON, 0.7f, PointerDevice::Pen);
+    render();
+    ASSERT_EQ(state().view_drags[0].mode, DragMode::Stroke);
+    push_sample(at, PointerPhase::Up, PRIMARY, 0.0f, PointerDevice::Pen);
+    for (int i = 0; i < 3; ++i) render();
+    // The only dab had pressure 0, so strength 0: the clay is as it was.
+    EXPECT_TRUE(state().sculpt.mesh.positions == original_);
+    while (!state().sculpt.undo_stack.empty()) state().sculpt.undo();
+    state().sculpt.redo_stack.clear();
+    state().sculpt.bvh.refit(state().sculpt.mesh);
+  }
+}
+
 // One pointer report as the host hands it over.
 struct Report {
   glm::vec2 pos;
