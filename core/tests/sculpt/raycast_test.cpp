@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -312,6 +313,52 @@ INSTANTIATE_TEST_SUITE_P(Rays, Watertight,
                            return std::string(info.param.edited ? "EditedMesh" : "StartingSphere") + "AtD" + d + "Tenths" +
                                   (info.param.at_vertices ? "AimedAtVertices" : "");
                          });
+
+// A unit square in the plane z = 0 split along its diagonal 0 - 2, and rays through a
+// point of that diagonal from above and from below. Both halves must be hit, whichever
+// corner each triangle lists first and whichever way it is wound: every rotation puts
+// the diagonal on another of the three edge tests, whose value there is exactly zero, and
+// each winding gives the other two the other sign: each of the six comparisons of the
+// inside test meets that zero. The cast over both (one leaf) returns the first listed,
+// as the two distances are equal.
+TEST(RayTriangle, RaysThroughTheSharedDiagonalOfASquareHitBothHalves) {
+  const std::vector<glm::vec3> corners{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const Triangle halves[2] = {{0, 1, 2}, {0, 2, 3}};
+  struct Ray {
+    glm::vec3 origin, direction;
+  };
+  const Ray rays[2] = {{{0.25f, 0.25f, 1.0f}, {0, 0, -1}}, {{0.25f, 0.25f, -1.0f}, {0, 0, 1}}};
+  for (int rotation = 0; rotation < 3; ++rotation) {
+    for (int flips = 0; flips < 4; ++flips) {
+      for (const bool swapped : {false, true}) {
+        Mesh mesh;
+        mesh.positions = corners;
+        for (int k = 0; k < 2; ++k) {
+          const Triangle& h = halves[swapped ? 1 - k : k];
+          Triangle tri{h[rotation], h[(rotation + 1) % 3], h[(rotation + 2) % 3]};
+          if ((flips >> k) & 1) std::swap(tri[1], tri[2]);
+          mesh.triangles.push_back(tri);
+        }
+        const Bvh bvh = Bvh::build(mesh);
+        ASSERT_EQ(testing::traversal_triangles(bvh), (std::vector<uint32_t>{0, 1}));
+        for (const Ray& ray : rays) {
+          const std::string where = "rotation " + std::to_string(rotation) + ", flips " + std::to_string(flips) +
+                                    (swapped ? ", swapped" : "") + (ray.direction.z > 0 ? ", from below" : ", from above");
+          const RayTriangleTest test(ray.origin, ray.direction);
+          for (const Triangle& tri : mesh.triangles) {
+            const auto t = test.hit(mesh.positions[tri[0]], mesh.positions[tri[1]], mesh.positions[tri[2]]);
+            ASSERT_TRUE(t) << where << ", triangle " << tri[0] << tri[1] << tri[2];
+            EXPECT_EQ(*t, 1.0f) << where;
+          }
+          const auto got = bvh.raycast(mesh, ray.origin, ray.direction);
+          ASSERT_TRUE(got) << where;
+          EXPECT_EQ(got->triangle, 0u) << where;
+          EXPECT_EQ(got->t, 1.0f) << where;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace sculpt
