@@ -360,5 +360,58 @@ TEST(RayTriangle, RaysThroughTheSharedDiagonalOfASquareHitBothHalves) {
   }
 }
 
+// A ray passing less than 2^-72 beside an edge, nearer than the edge's two products can
+// tell apart. Along -z the projection is x and y minus the origin's, exact here: origin
+// (e, 0) with e = 2^-24 - 2^-48, and the edge from p = (1, 1) to q = (-1, -(1 + 2^-23)),
+// the diagonal of the square [-1, 1]^2 moved one float step at q. Projected,
+// p = (1 - 2^-24 + 2^-48, 1) and q = (-1 - 2^-24 + 2^-48, -(1 + 2^-23)), and the products
+//   q.x * p.y = -(1 + 2^-24 - 2^-48)            (exact)
+//   q.y * p.x = -(1 + 2^-24 - 2^-48 + 2^-71)
+// differ by 2^-71, far below half a unit in the last place (2^-53): both round to the
+// same double, and only their rounding errors put the ray on the upper-left side. So the
+// lower-right triangle must miss (taken as on the edge it would be hit), and the
+// upper-left one across the edge must hit.
+TEST(RayTriangle, EdgeProductsThatRoundAlikeStillTellTheSide) {
+  const float e = 0x1p-24f - 0x1p-48f;
+  const glm::vec3 origin(e, 0.0f, 1.0f), direction(0.0f, 0.0f, -1.0f);
+  const glm::vec3 p(1.0f, 1.0f, 0.0f), q(-1.0f, -(1.0f + 0x1p-23f), 0.0f);
+  const glm::vec3 lower_right(1.0f, -1.0f, 0.0f), upper_left(-1.0f, 1.0f, 0.0f);
+
+  // The premise: the products round alike (as the engine projects, in doubles) ...
+  const double px = double{p.x} - e, py = p.y, qx = double{q.x} - e, qy = q.y;
+  ASSERT_EQ(qx * py, qy * px);
+  // ... yet exactly, in units of 2^-48, the ray lies strictly inside the upper-left
+  // triangle and strictly outside the lower-right one.
+  using Wide = __int128;
+  const auto units = [](float v) {
+    const double scaled = std::ldexp(double{v}, 48);
+    EXPECT_EQ(scaled, std::trunc(scaled));
+    return static_cast<Wide>(static_cast<int64_t>(scaled));
+  };
+  const auto side = [&](glm::vec3 a, glm::vec3 b) {  // sign of (b - a) x (origin - a)
+    const Wide v = (units(b.x) - units(a.x)) * (units(origin.y) - units(a.y)) -
+                   (units(b.y) - units(a.y)) * (units(origin.x) - units(a.x));
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+  };
+  const auto exactly_inside = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const int s = side(a, b);
+    return s != 0 && side(b, c) == s && side(c, a) == s;
+  };
+  ASSERT_FALSE(exactly_inside(p, q, lower_right));
+  ASSERT_TRUE(exactly_inside(q, p, upper_left));
+
+  const RayTriangleTest test(origin, direction);
+  EXPECT_FALSE(test.hit(p, q, lower_right));
+  EXPECT_TRUE(test.hit(q, p, upper_left));
+
+  // The cast over both, the one that must miss listed first.
+  Mesh mesh;
+  mesh.positions = {p, q, lower_right, upper_left};
+  mesh.triangles = {{0, 1, 2}, {1, 0, 3}};
+  const auto got = Bvh::build(mesh).raycast(mesh, origin, direction);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->triangle, 1u);
+}
+
 }  // namespace
 }  // namespace sculpt
