@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -285,6 +287,70 @@ TEST(Hierarchy, DocumentedRaysAndQueries) {
   std::vector<uint32_t> none;
   bvh.query_sphere(mesh, {0, 0, 0}, 0.5f, stamps, none);
   EXPECT_TRUE(none.empty());
+}
+
+// Equally distant hits go to the triangle reached first, not to the later one nor to the
+// lower index. A strip of three unit squares in the plane z = 0, each split along its
+// diagonal, upper-left half listed first: the median split on x puts square 1's upper-left
+// half (triangle 2) in the left leaf and its lower-right half (triangle 3) in the right
+// leaf, which is searched first. A ray through square 1's diagonal meets both at t = 1.
+TEST(Hierarchy, EqualHitsGoToTheFirstTriangleReached) {
+  Mesh strip;
+  for (int i = 0; i <= 3; ++i) {
+    strip.positions.push_back(glm::vec3(static_cast<float>(i), 0.0f, 0.0f));  // vertex 2i
+    strip.positions.push_back(glm::vec3(static_cast<float>(i), 1.0f, 0.0f));  // vertex 2i + 1
+  }
+  for (uint32_t i = 0; i < 3; ++i) {
+    const uint32_t lo = 2 * i, hi = 2 * i + 1, next_lo = 2 * i + 2, next_hi = 2 * i + 3;
+    strip.triangles.push_back({lo, next_hi, hi});      // upper left
+    strip.triangles.push_back({lo, next_lo, next_hi});  // lower right
+  }
+  const Bvh bvh = Bvh::build(strip);
+  ASSERT_EQ(bvh.nodes.size(), 3u);
+  ASSERT_EQ(bvh.triangle_leaves[2], 1u);  // left leaf
+  ASSERT_EQ(bvh.triangle_leaves[3], 2u);  // right leaf
+  const glm::vec3 origin(1.25f, 0.25f, 1.0f), direction(0.0f, 0.0f, -1.0f);
+  const RayTriangleTest test(origin, direction);
+  for (const uint32_t t : {2u, 3u}) {
+    const Triangle& tri = strip.triangles[t];
+    const auto hit = test.hit(strip.positions[tri[0]], strip.positions[tri[1]], strip.positions[tri[2]]);
+    ASSERT_TRUE(hit) << t;
+    ASSERT_EQ(*hit, 1.0f) << t;
+  }
+  const auto got = bvh.raycast(strip, origin, direction);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->triangle, 3u);
+  EXPECT_EQ(got->t, 1.0f);
+  EXPECT_EQ(got->point, glm::vec3(1.25f, 0.25f, 0.0f));
+  // The same from below.
+  const auto below = bvh.raycast(strip, {1.25f, 0.25f, -1.0f}, {0.0f, 0.0f, 1.0f});
+  ASSERT_TRUE(below);
+  EXPECT_EQ(below->triangle, 3u);
+}
+
+// The pole ray of the starting sphere runs through a vertex, and two of the triangles
+// there give the same nearest distance to the bit; triangle 206395 is reached first.
+// (Every box holding the pole starts at t = 2, beyond that distance, so once the cast has
+// 206395 it prunes the way to 206392 and never tests it: this ray alone cannot tell the
+// tie rule.)
+TEST(Hierarchy, PoleRayGoesToTheFirstOfItsEquallyDistantTriangles) {
+  const SculptState& state = starting_state();
+  const Mesh& mesh = state.mesh;
+  const glm::vec3 origin(0.0f, 0.0f, 3.0f), direction(0.0f, 0.0f, -1.0f);
+  const RayTriangleTest test(origin, direction);
+  for (const uint32_t t : {206392u, 206395u}) {
+    const Triangle& tri = mesh.triangles[t];
+    const auto hit = test.hit(mesh.positions[tri[0]], mesh.positions[tri[1]], mesh.positions[tri[2]]);
+    ASSERT_TRUE(hit) << t;
+    ASSERT_EQ(std::bit_cast<uint32_t>(*hit), 0x3fffffffu) << t;
+  }
+  const std::vector<uint32_t> order = traversal_triangles(state.bvh);
+  const auto first = std::find(order.begin(), order.end(), 206395u);
+  ASSERT_LT(first, std::find(order.begin(), order.end(), 206392u));
+  const auto got = state.bvh.raycast(mesh, origin, direction);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->triangle, 206395u);
+  EXPECT_EQ(std::bit_cast<uint32_t>(got->t), 0x3fffffffu);
 }
 
 TEST(Hierarchy, MeshWithoutTrianglesHasNoNodes) {

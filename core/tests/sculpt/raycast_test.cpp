@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -312,6 +313,105 @@ INSTANTIATE_TEST_SUITE_P(Rays, Watertight,
                            return std::string(info.param.edited ? "EditedMesh" : "StartingSphere") + "AtD" + d + "Tenths" +
                                   (info.param.at_vertices ? "AimedAtVertices" : "");
                          });
+
+// A unit square in the plane z = 0 split along its diagonal 0 - 2, and rays through a
+// point of that diagonal from above and from below. Both halves must be hit, whichever
+// corner each triangle lists first and whichever way it is wound: every rotation puts
+// the diagonal on another of the three edge tests, whose value there is exactly zero, and
+// each winding gives the other two the other sign: each of the six comparisons of the
+// inside test meets that zero. The cast over both (one leaf) returns the first listed,
+// as the two distances are equal.
+TEST(RayTriangle, RaysThroughTheSharedDiagonalOfASquareHitBothHalves) {
+  const std::vector<glm::vec3> corners{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const Triangle halves[2] = {{0, 1, 2}, {0, 2, 3}};
+  struct Ray {
+    glm::vec3 origin, direction;
+  };
+  const Ray rays[2] = {{{0.25f, 0.25f, 1.0f}, {0, 0, -1}}, {{0.25f, 0.25f, -1.0f}, {0, 0, 1}}};
+  for (int rotation = 0; rotation < 3; ++rotation) {
+    for (int flips = 0; flips < 4; ++flips) {
+      for (const bool swapped : {false, true}) {
+        Mesh mesh;
+        mesh.positions = corners;
+        for (int k = 0; k < 2; ++k) {
+          const Triangle& h = halves[swapped ? 1 - k : k];
+          Triangle tri{h[rotation], h[(rotation + 1) % 3], h[(rotation + 2) % 3]};
+          if ((flips >> k) & 1) std::swap(tri[1], tri[2]);
+          mesh.triangles.push_back(tri);
+        }
+        const Bvh bvh = Bvh::build(mesh);
+        ASSERT_EQ(testing::traversal_triangles(bvh), (std::vector<uint32_t>{0, 1}));
+        for (const Ray& ray : rays) {
+          const std::string where = "rotation " + std::to_string(rotation) + ", flips " + std::to_string(flips) +
+                                    (swapped ? ", swapped" : "") + (ray.direction.z > 0 ? ", from below" : ", from above");
+          const RayTriangleTest test(ray.origin, ray.direction);
+          for (const Triangle& tri : mesh.triangles) {
+            const auto t = test.hit(mesh.positions[tri[0]], mesh.positions[tri[1]], mesh.positions[tri[2]]);
+            ASSERT_TRUE(t) << where << ", triangle " << tri[0] << tri[1] << tri[2];
+            EXPECT_EQ(*t, 1.0f) << where;
+          }
+          const auto got = bvh.raycast(mesh, ray.origin, ray.direction);
+          ASSERT_TRUE(got) << where;
+          EXPECT_EQ(got->triangle, 0u) << where;
+          EXPECT_EQ(got->t, 1.0f) << where;
+        }
+      }
+    }
+  }
+}
+
+// A ray passing less than 2^-72 beside an edge, nearer than the edge's two products can
+// tell apart. Along -z the projection is x and y minus the origin's, exact here: origin
+// (e, 0) with e = 2^-24 - 2^-48, and the edge from p = (1, 1) to q = (-1, -(1 + 2^-23)),
+// the diagonal of the square [-1, 1]^2 moved one float step at q. Projected,
+// p = (1 - 2^-24 + 2^-48, 1) and q = (-1 - 2^-24 + 2^-48, -(1 + 2^-23)), and the products
+//   q.x * p.y = -(1 + 2^-24 - 2^-48)            (exact)
+//   q.y * p.x = -(1 + 2^-24 - 2^-48 + 2^-71)
+// differ by 2^-71, far below half a unit in the last place (2^-53): both round to the
+// same double, and only their rounding errors put the ray on the upper-left side. So the
+// lower-right triangle must miss (taken as on the edge it would be hit), and the
+// upper-left one across the edge must hit.
+TEST(RayTriangle, EdgeProductsThatRoundAlikeStillTellTheSide) {
+  const float e = 0x1p-24f - 0x1p-48f;
+  const glm::vec3 origin(e, 0.0f, 1.0f), direction(0.0f, 0.0f, -1.0f);
+  const glm::vec3 p(1.0f, 1.0f, 0.0f), q(-1.0f, -(1.0f + 0x1p-23f), 0.0f);
+  const glm::vec3 lower_right(1.0f, -1.0f, 0.0f), upper_left(-1.0f, 1.0f, 0.0f);
+
+  // The premise: the products round alike (as the engine projects, in doubles) ...
+  const double px = double{p.x} - e, py = p.y, qx = double{q.x} - e, qy = q.y;
+  ASSERT_EQ(qx * py, qy * px);
+  // ... yet exactly, in units of 2^-48, the ray lies strictly inside the upper-left
+  // triangle and strictly outside the lower-right one.
+  using Wide = __int128;
+  const auto units = [](float v) {
+    const double scaled = std::ldexp(double{v}, 48);
+    EXPECT_EQ(scaled, std::trunc(scaled));
+    return static_cast<Wide>(static_cast<int64_t>(scaled));
+  };
+  const auto side = [&](glm::vec3 a, glm::vec3 b) {  // sign of (b - a) x (origin - a)
+    const Wide v = (units(b.x) - units(a.x)) * (units(origin.y) - units(a.y)) -
+                   (units(b.y) - units(a.y)) * (units(origin.x) - units(a.x));
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+  };
+  const auto exactly_inside = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const int s = side(a, b);
+    return s != 0 && side(b, c) == s && side(c, a) == s;
+  };
+  ASSERT_FALSE(exactly_inside(p, q, lower_right));
+  ASSERT_TRUE(exactly_inside(q, p, upper_left));
+
+  const RayTriangleTest test(origin, direction);
+  EXPECT_FALSE(test.hit(p, q, lower_right));
+  EXPECT_TRUE(test.hit(q, p, upper_left));
+
+  // The cast over both, the one that must miss listed first.
+  Mesh mesh;
+  mesh.positions = {p, q, lower_right, upper_left};
+  mesh.triangles = {{0, 1, 2}, {1, 0, 3}};
+  const auto got = Bvh::build(mesh).raycast(mesh, origin, direction);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->triangle, 1u);
+}
 
 }  // namespace
 }  // namespace sculpt
