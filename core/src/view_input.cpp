@@ -194,11 +194,11 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
       // The drag's share of the frame's movement: from its press on, up to its release.
       gui::Vec2 from{0.0f, 0.0f};
       if (started) {
-        if (const std::optional<gui::InputState::ButtonChange> press = input.press_of(button)) from = press->moved_before;
+        if (const auto press = input.press_of(button)) from = press->moved_before;
       }
       gui::Vec2 to = movement;
       if (ended) {
-        const std::optional<gui::InputState::ButtonChange> release = input.release_of(button);
+        const auto release = input.release_of(button);
         to = release ? release->moved_before : from;
       }
       // A release without movement leaves the camera exactly as the last frame left it.
@@ -220,7 +220,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
     case DragMode::MoveDrag:
       if (!input.button_down(gui::PointerButton::Primary)) {
         ended = true;
-        if (const std::optional<gui::InputState::ButtonChange> release = input.release_of(gui::PointerButton::Primary)) {
+        if (const auto release = input.release_of(gui::PointerButton::Primary)) {
           update_move_drag(state, glm::vec2(release->pos.x, release->pos.y));
         }
       } else {
