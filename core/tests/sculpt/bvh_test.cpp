@@ -23,6 +23,7 @@ using testing::first_inexact_box;
 using testing::same_bits;
 using testing::starting_state;
 using testing::traversal_triangles;
+using testing::triangle_hit;
 
 void expect_raycasts_match_brute_force(const Mesh& mesh, const Bvh& bvh, uint32_t seed, int rays) {
   const std::vector<uint32_t> order = traversal_triangles(bvh);
@@ -312,8 +313,7 @@ TEST(Hierarchy, EqualHitsGoToTheFirstTriangleReached) {
   const glm::vec3 origin(1.25f, 0.25f, 1.0f), direction(0.0f, 0.0f, -1.0f);
   const RayTriangleTest test(origin, direction);
   for (const uint32_t t : {2u, 3u}) {
-    const Triangle& tri = strip.triangles[t];
-    const auto hit = test.hit(strip.positions[tri[0]], strip.positions[tri[1]], strip.positions[tri[2]]);
+    const auto hit = triangle_hit(test, strip, t);
     ASSERT_TRUE(hit) << t;
     ASSERT_EQ(*hit, 1.0f) << t;
   }
@@ -339,8 +339,7 @@ TEST(Hierarchy, PoleRayGoesToTheFirstOfItsEquallyDistantTriangles) {
   const glm::vec3 origin(0.0f, 0.0f, 3.0f), direction(0.0f, 0.0f, -1.0f);
   const RayTriangleTest test(origin, direction);
   for (const uint32_t t : {206392u, 206395u}) {
-    const Triangle& tri = mesh.triangles[t];
-    const auto hit = test.hit(mesh.positions[tri[0]], mesh.positions[tri[1]], mesh.positions[tri[2]]);
+    const auto hit = triangle_hit(test, mesh, t);
     ASSERT_TRUE(hit) << t;
     ASSERT_EQ(std::bit_cast<uint32_t>(*hit), 0x3fffffffu) << t;
   }

@@ -345,8 +345,9 @@ TEST(RayTriangle, RaysThroughTheSharedDiagonalOfASquareHitBothHalves) {
           const std::string where = "rotation " + std::to_string(rotation) + ", flips " + std::to_string(flips) +
                                     (swapped ? ", swapped" : "") + (ray.direction.z > 0 ? ", from below" : ", from above");
           const RayTriangleTest test(ray.origin, ray.direction);
-          for (const Triangle& tri : mesh.triangles) {
-            const auto t = test.hit(mesh.positions[tri[0]], mesh.positions[tri[1]], mesh.positions[tri[2]]);
+          for (uint32_t k = 0; k < mesh.triangles.size(); ++k) {
+            const auto t = testing::triangle_hit(test, mesh, k);
+            const Triangle& tri = mesh.triangles[k];
             ASSERT_TRUE(t) << where << ", triangle " << tri[0] << tri[1] << tri[2];
             EXPECT_EQ(*t, 1.0f) << where;
           }

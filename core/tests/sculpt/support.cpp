@@ -98,13 +98,17 @@ std::vector<uint32_t> traversal_triangles(const Bvh& bvh) {
   return out;
 }
 
+std::optional<float> triangle_hit(const RayTriangleTest& test, const Mesh& mesh, uint32_t index) {
+  const Triangle& tri = mesh.triangles[index];
+  return test.hit(mesh.positions[tri[0]], mesh.positions[tri[1]], mesh.positions[tri[2]]);
+}
+
 std::optional<RayHit> brute_force_raycast(const Mesh& mesh, const std::vector<uint32_t>& triangles,
                                           glm::vec3 o, glm::vec3 d) {
   const RayTriangleTest test(o, d);
   std::optional<RayHit> best;
   for (const uint32_t index : triangles) {
-    const Triangle& tri = mesh.triangles[index];
-    const std::optional<float> t = test.hit(mesh.positions[tri[0]], mesh.positions[tri[1]], mesh.positions[tri[2]]);
+    const std::optional<float> t = triangle_hit(test, mesh, index);
     if (t && *t > 0.0f && (!best || *t < best->t)) {
       best = RayHit{*t, o + *t * d, index};
     }

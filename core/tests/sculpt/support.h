@@ -29,6 +29,9 @@ std::vector<glm::vec3> recomputed_normals(const Mesh& mesh);
 // Triangles in the order a depth-first walk (right child first) reaches them.
 std::vector<uint32_t> traversal_triangles(const Bvh& bvh);
 
+// The watertight test's distance for triangle `index` of the mesh.
+std::optional<float> triangle_hit(const RayTriangleTest& test, const Mesh& mesh, uint32_t index);
+
 // Closest hit over `triangles` in that order, an earlier triangle winning ties.
 std::optional<RayHit> brute_force_raycast(const Mesh& mesh, const std::vector<uint32_t>& triangles,
                                           glm::vec3 origin, glm::vec3 direction);
