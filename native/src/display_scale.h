@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-struct SDL_Window;
-
 namespace host {
 
 inline constexpr double XFT_DPI_AT_SCALE_1 = 96.0;
