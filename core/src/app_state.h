@@ -30,7 +30,8 @@ struct AppState {
   std::vector<PointerSample> frame_samples;
   std::vector<gui::Event> gui_events;
   // For each of frame_samples: how many GUI events the toolkit must have applied, counted over
-  // the whole run, before the sample belongs to a frame (its own events come right after it).
+  // the whole run of the program, before the sample belongs to a GUI run (its own events come
+  // right after it).
   std::vector<std::uint64_t> frame_sample_event_ends;
   // GUI events handed to the toolkit over the whole run.
   std::uint64_t gui_events_handed = 0;
@@ -66,9 +67,9 @@ struct AppState {
   // The only way input reaches the core; every call asks for a redraw.
   void push_input_event(InputEvent event);
 
-  // The GUI run: hands the queued GUI events to the toolkit along with `input` and runs `ui`
-  // while frame_samples holds only the samples whose GUI events the toolkit applies in this
-  // run. Afterwards frame_samples holds just the samples it held back, for the next frame.
+  // The GUI runs of a frame: hands the queued GUI events to the toolkit along with `input`,
+  // which runs `ui` once for each piece of them, while frame_samples holds the samples whose
+  // GUI events are in that piece. Afterwards frame_samples is empty.
   gui::FullOutput run_gui(gui::RawInput input, const std::function<void(gui::Context&)>& ui);
 
   // One frame drawn into `target` (the surface texture's view) of size width x height pixels.

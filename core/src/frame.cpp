@@ -40,26 +40,20 @@ WGPUColor gui_clear_color(bool dark_theme) {
 gui::FullOutput AppState::run_gui(gui::RawInput input, const std::function<void(gui::Context&)>& ui) {
   for (gui::Event& e : std::exchange(gui_events, {})) input.events.push_back(std::move(e));
   gui_events_handed += input.events.size();
-  // The toolkit may hold back the events from a second change of one button onward; the
-  // samples that made them wait with them, so a stroke never walks into the next one.
-  const auto split = [this](std::uint64_t applied) {
-    frame_sample_event_ends.resize(frame_samples.size(), 0);
-    std::size_t keep = 0;
-    while (keep < frame_samples.size() && frame_sample_event_ends[keep] <= applied) ++keep;
-    return keep;
-  };
+  // The toolkit runs the GUI once for each piece of the input; each run sees the samples whose
+  // events are in its piece, the way a frame of its own would.
+  frame_sample_event_ends.resize(frame_samples.size(), 0);
+  const std::vector<PointerSample> samples = frame_samples;
   std::size_t taken = 0;
-  std::vector<PointerSample> held;
   gui::FullOutput output = gui->run(std::move(input), [&](gui::Context& ctx) {
-    taken = split(ctx.input().applied_event_count());
-    held.assign(frame_samples.begin() + static_cast<std::ptrdiff_t>(taken), frame_samples.end());
-    frame_samples.resize(taken);
+    const std::uint64_t applied = ctx.input().applied_event_count();
+    frame_samples.clear();
+    while (taken < samples.size() && frame_sample_event_ends[taken] <= applied) frame_samples.push_back(samples[taken++]);
     ui(ctx);
   });
-  // Later samples belong to the next frame, after the held ones; the capacity stays for it.
-  frame_samples.assign(held.begin(), held.end());
-  frame_sample_event_ends.erase(frame_sample_event_ends.begin(),
-                                frame_sample_event_ends.begin() + static_cast<std::ptrdiff_t>(taken));
+  // Every sample has had its run; later ones belong to the next frame. The capacity stays for it.
+  frame_samples.clear();
+  frame_sample_event_ends.clear();
   return output;
 }
 

@@ -31,34 +31,26 @@ std::optional<sculpt::RayHit> pick_sculpt_mesh(const AppState& state, const gui:
   return state.sculpt.bvh.raycast(state.sculpt.mesh, ray.origin, ray.direction);
 }
 
-std::optional<std::size_t> primary_button_sample(const AppState& state, PointerPhase phase, std::size_t from) {
-  // The toolkit applies at most one change of a button per run, so the frame holds at most one
-  // press or release of it; samples of other buttons, or of none (a Down without a known
-  // button), do not count.
-  for (std::size_t i = from; i < state.frame_samples.size(); ++i) {
+std::optional<std::size_t> primary_button_sample(const AppState& state, PointerPhase phase) {
+  // A run's piece of the input ends at its one press or release, so its samples hold at most one
+  // of the primary button; samples of other buttons, or of none (a Down without a known button),
+  // do not count.
+  for (std::size_t i = 0; i < state.frame_samples.size(); ++i) {
     const PointerSample& s = state.frame_samples[i];
     if (s.phase == phase && s.button == 0) return i;
   }
   return std::nullopt;
 }
 
-const PointerSample& first_contact_sample(const AppState& state, std::size_t press) {
-  // A pen may report its contact before its pressure: the press then carries 0 and a later
-  // sample of the same touch the pressure it really began with.
-  for (std::size_t i = press; i < state.frame_samples.size(); ++i) {
-    const PointerSample& s = state.frame_samples[i];
-    if (s.phase != PointerPhase::Down && s.phase != PointerPhase::Move) break;
-    if (s.pressure > 0.0f) return s;
-  }
-  return state.frame_samples[press];
-}
-
-float first_dab_pressure(const std::optional<PointerSample>& press) {
+std::optional<float> first_dab_pressure(const std::optional<PointerSample>& press) {
   // The mouse reports no pressure of its own.
-  return !press || press->device == PointerDevice::Mouse ? 1.0f : press->pressure;
+  if (!press || press->device == PointerDevice::Mouse) return 1.0f;
+  // A pen may report its contact before its pressure.
+  if (!(press->pressure > 0.0f)) return std::nullopt;
+  return press->pressure;
 }
 
-void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, float pressure,
+void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, std::optional<float> pressure,
                        const sculpt::RayHit& hit) {
   state.sculpt.begin_stroke();
   ViewDrag& drag = state.view_drags[0];
@@ -74,10 +66,22 @@ void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, 
     return;
   }
   drag.mode = DragMode::Stroke;
-  drag.last_pressure = pressure;
   drag.carried = 0.0f;
   drag.last_pos = glm::vec2(px, py);
-  dab_at_hit(state, y0, y1, pressure, hit);
+  drag.last_pressure = pressure.value_or(0.0f);
+  drag.first_dab_pending = !pressure;
+  drag.first_dab_at = hit.point;
+  if (pressure) dab_at_hit(state, y0, y1, *pressure, hit);
+}
+
+void place_pending_first_dab(AppState& state, const gui::Rect& view0, float pressure) {
+  ViewDrag& drag = state.view_drags[0];
+  if (drag.mode != DragMode::Stroke || !drag.first_dab_pending) return;
+  drag.first_dab_pending = false;
+  drag.last_pressure = pressure;
+  sculpt::RayHit hit;
+  hit.point = drag.first_dab_at;
+  dab_at_hit(state, view0.min.y, view0.max.y, pressure, hit);
 }
 
 void dab_at_hit(AppState& state, float y0, float y1, float pressure, const sculpt::RayHit& hit) {
@@ -94,11 +98,16 @@ void dab_at_hit(AppState& state, float y0, float y1, float pressure, const sculp
   state.sculpt.dab(params);
 }
 
-void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first, std::size_t end) {
+void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first) {
   ViewDrag& drag = state.view_drags[0];
-  for (std::size_t i = first; i < std::min(end, state.frame_samples.size()); ++i) {
+  for (std::size_t i = first; i < state.frame_samples.size(); ++i) {
     const PointerSample& q = state.frame_samples[i];
-    if (q.phase != PointerPhase::Down && q.phase != PointerPhase::Move) continue;
+    const bool touching = q.phase == PointerPhase::Down || q.phase == PointerPhase::Move;
+    // The first dab takes the touch's first pressure, or none when the touch ends before one.
+    if (drag.first_dab_pending && (!touching || q.pressure > 0.0f)) {
+      place_pending_first_dab(state, view0, touching ? q.pressure : 0.0f);
+    }
+    if (!touching) continue;
     // Hovering pens and mouse moves without the primary button carry pressure 0.
     if (!(q.pressure > 0.0f)) continue;
     const glm::vec2 l = drag.last_pos;

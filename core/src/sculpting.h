@@ -27,28 +27,27 @@ float world_per_point_at(const AppState& state, const glm::vec3& point, float vi
 // Closest hit of camera 0's ray through (px, py) in view 0's rectangle.
 std::optional<sculpt::RayHit> pick_sculpt_mesh(const AppState& state, const gui::Rect& view0, float px, float py);
 
-// Where this frame's primary press (`Down`) or release (`Up`) happened: the index in frame_samples
-// of the first sample from `from` on that pressed or released the primary button, absent when the
-// frame holds none.
-std::optional<std::size_t> primary_button_sample(const AppState& state, PointerPhase phase, std::size_t from = 0);
-// The sample whose pressure a pen's first dab takes: the press, or the first later sample of the
-// same touch in this frame with a pressure above 0 when the press carried none.
-const PointerSample& first_contact_sample(const AppState& state, std::size_t press);
-// Pressure of a stroke's first dab from the pressing sample: 1 for the mouse (and without a sample),
-// otherwise the sample's own.
-float first_dab_pressure(const std::optional<PointerSample>& press);
+// Where this run's primary press (`Down`) or release (`Up`) happened: the index in frame_samples
+// of the sample that pressed or released the primary button, absent when the run holds none.
+std::optional<std::size_t> primary_button_sample(const AppState& state, PointerPhase phase);
+// Pressure of a stroke's first dab from the pressing sample: 1 for the mouse (and without a
+// sample), otherwise the sample's own; absent for a pen that touched down without pressure,
+// whose first dab waits for the touch's next pressure.
+std::optional<float> first_dab_pressure(const std::optional<PointerSample>& press);
 
 // A primary press on the mesh in view 0 at (px, py): opens the stroke, then the first dab (with
-// `pressure`) or the move grab.
-void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, float pressure,
+// `pressure`; without one the dab waits, see update_stroke) or the move grab.
+void begin_sculpt_drag(AppState& state, float y0, float y1, float px, float py, std::optional<float> pressure,
                        const sculpt::RayHit& hit);
+// The first dab of a stroke still waiting for its pressure, placed with `pressure` at the press.
+void place_pending_first_dab(AppState& state, const gui::Rect& view0, float pressure);
 // One dab at a hit: world radius from the brush size, strength from the pressure, Shift smooths,
 // Ctrl inverts.
 void dab_at_hit(AppState& state, float y0, float y1, float pressure, const sculpt::RayHit& hit);
-// Dabs spaced along this frame's pointer samples from index `first` up to, not including, `end`:
-// in the frame of the press the samples after it, in the frame of the release those before it.
-void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first = 0,
-                   std::size_t end = static_cast<std::size_t>(-1));
+// Dabs spaced along this run's pointer samples from index `first` on (in the run of the press,
+// from the pressing sample). A first dab still waiting for its pressure takes that of the first
+// sample of the touch that has one, or 0 when a sample ends the touch first.
+void update_stroke(AppState& state, const gui::Rect& view0, std::size_t first = 0);
 // Drags the grabbed vertices with the pointer; nothing while the position is unknown.
 void update_move_drag(AppState& state, std::optional<glm::vec2> pointer);
 

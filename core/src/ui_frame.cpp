@@ -63,7 +63,8 @@ void central_area(AppState& state, gui::Context& gui, gui::Region& region) {
   // The divider: registered before the views so it is first in line where they overlap.
   const gui::Rect handle{{split_x - DIVIDER_HALF_WIDTH, y0}, {split_x + DIVIDER_HALF_WIDTH, y1}};
   const gui::Response divider = region.interact(handle, region.id().with("view divider"), gui::Sense::drag_only());
-  if (divider.dragged && divider.interact_pointer_pos) {
+  // Like every drag, the divider takes the pointer's movement up to its release.
+  if ((divider.dragged || divider.drag_stopped) && divider.interact_pointer_pos) {
     const float ratio = (divider.interact_pointer_pos->x - x0) / w;
     // Without width there is no ratio to take (0 / 0); keep the old one.
     if (!std::isnan(ratio)) state.split_ratio = std::clamp(ratio, MIN_SPLIT_RATIO, MAX_SPLIT_RATIO);

@@ -29,11 +29,11 @@ float clamp_distance(float distance) {
 
 DragStart navigate(NavAction action) { return {DragStart::Kind::Navigate, action}; }
 
-gui::Vec2 to_gui(glm::vec2 p) { return {p.x, p.y}; }
 constexpr DragStart NOTHING{};
 constexpr DragStart SCULPT{DragStart::Kind::Sculpt, NavAction::Turn};
 
-// Primary wins over middle, middle over secondary.
+// A run holds at most one press; were there several, primary wins over middle, middle over
+// secondary.
 std::optional<std::uint8_t> pressed_button(const gui::InputState& input) {
   if (input.button_pressed(gui::PointerButton::Primary)) return PRIMARY;
   if (input.button_pressed(gui::PointerButton::Middle)) return MIDDLE;
@@ -144,38 +144,29 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
   Camera& camera = state.cameras[view];
 
   std::size_t walk_from = 0;
-  bool started = false;
-  // The hovered flag decides, not where the press itself happened.
+  // The hovered flag decides, not where the press itself happened. The run's piece of the input
+  // ends at its press, so the pointer is where the button went down.
   if (drag.mode == DragMode::Idle && hovered) {
     if (const std::optional<std::uint8_t> button = pressed_button(input)) {
-      // A stroke starts where the button went down, even when later samples of the same frame
-      // have moved on. Without the pressing sample, or when the press was outside this view and
-      // the batch carried the pointer in, it starts at the pointer with the latest sample's
-      // pressure, and the walk begins with the next frame's samples.
-      std::optional<gui::Vec2> at = pointer;
-      std::optional<PointerSample> pressing = state.last_sample;
       std::optional<std::size_t> press_index;
       if (view == 0 && *button == PRIMARY) press_index = primary_button_sample(state, PointerPhase::Down);
-      if (press_index && !rect.contains(to_gui(state.frame_samples[*press_index].pos))) press_index.reset();
-      if (press_index) {
-        at = to_gui(state.frame_samples[*press_index].pos);
-        pressing = first_contact_sample(state, *press_index);
-      }
       std::optional<sculpt::RayHit> hit;
-      if (view == 0 && *button == PRIMARY && at) hit = pick_sculpt_mesh(state, rect, at->x, at->y);
+      if (view == 0 && *button == PRIMARY && pointer) hit = pick_sculpt_mesh(state, rect, pointer->x, pointer->y);
       const DragStart start = start_for_press(state.nav_preset, view, *button, mods, hit.has_value());
       switch (start.kind) {
-        case DragStart::Kind::Sculpt:
-          begin_sculpt_drag(state, rect.min.y, rect.max.y, at->x, at->y, first_dab_pressure(pressing), *hit);
-          // The walk goes on from the press along the samples after it.
-          walk_from = press_index ? *press_index + 1 : state.frame_samples.size();
-          started = true;
+        case DragStart::Kind::Sculpt: {
+          const std::optional<PointerSample> pressing =
+              press_index ? std::optional<PointerSample>(state.frame_samples[*press_index]) : state.last_sample;
+          begin_sculpt_drag(state, rect.min.y, rect.max.y, pointer->x, pointer->y, first_dab_pressure(pressing),
+                            *hit);
+          // Nothing before the press belongs to the stroke.
+          walk_from = press_index.value_or(state.frame_samples.size());
           break;
+        }
         case DragStart::Kind::Navigate:
           drag.mode = DragMode::Navigate;
           drag.button = *button;
           drag.action = start.action;
-          started = true;
           break;
         case DragStart::Kind::None:
           break;
@@ -183,49 +174,26 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
     }
   }
 
-  // Runs in the frame of the start as well, so the press frame's movement and samples count.
-  // A drag takes the input up to its release before it ends: on a slow frame the last stretch
-  // of the path arrives together with the release. What comes after the release is not its own.
+  // Runs in the run of the start as well, so the press's own movement and samples count. A run
+  // that releases the drag's button ends with the release, so all its input is the drag's own.
   bool ended = false;
   switch (drag.mode) {
-    case DragMode::Navigate: {
-      const gui::PointerButton button = static_cast<gui::PointerButton>(drag.button);
-      if (!button_held(input, drag.button)) ended = true;
-      // The drag's share of the frame's movement: from its press on, up to its release.
-      gui::Vec2 from{0.0f, 0.0f};
-      if (started) {
-        if (const auto press = input.press_of(button)) from = press->moved_before;
+    case DragMode::Navigate:
+      // Without movement the camera stays exactly as it was.
+      if (movement.x != 0.0f || movement.y != 0.0f) {
+        navigate_camera(camera, drag.action, movement.x, movement.y, rect.max.y - rect.min.y);
       }
-      gui::Vec2 to = movement;
-      if (ended) {
-        const auto release = input.release_of(button);
-        to = release ? release->moved_before : from;
-      }
-      // A release without movement leaves the camera exactly as the last frame left it.
-      if (!ended || to.x != from.x || to.y != from.y) {
-        navigate_camera(camera, drag.action, to.x - from.x, to.y - from.y, rect.max.y - rect.min.y);
-      }
+      ended = !button_held(input, drag.button);
       break;
-    }
     case DragMode::Stroke:
-      if (!input.button_down(gui::PointerButton::Primary)) {
-        ended = true;
-        // Without the releasing sample nothing of the frame is known to come before the release.
-        const std::optional<std::size_t> release = primary_button_sample(state, PointerPhase::Up, walk_from);
-        update_stroke(state, rect, walk_from, release.value_or(walk_from));
-      } else {
-        update_stroke(state, rect, walk_from);
-      }
+      update_stroke(state, rect, walk_from);
+      ended = !input.button_down(gui::PointerButton::Primary);
+      // A touch that ended without any sample saying so: the waiting first dab has pressure 0.
+      if (ended) place_pending_first_dab(state, rect, 0.0f);
       break;
     case DragMode::MoveDrag:
-      if (!input.button_down(gui::PointerButton::Primary)) {
-        ended = true;
-        if (const auto release = input.release_of(gui::PointerButton::Primary)) {
-          update_move_drag(state, glm::vec2(release->pos.x, release->pos.y));
-        }
-      } else {
-        update_move_drag(state, pointer ? std::optional<glm::vec2>(glm::vec2(pointer->x, pointer->y)) : std::nullopt);
-      }
+      update_move_drag(state, pointer ? std::optional<glm::vec2>(glm::vec2(pointer->x, pointer->y)) : std::nullopt);
+      ended = !input.button_down(gui::PointerButton::Primary);
       break;
     case DragMode::Idle:
       break;
@@ -234,6 +202,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
     // Does nothing unless a stroke or grab is recording, so navigation leaves history alone.
     state.sculpt.end_stroke();
     drag.mode = DragMode::Idle;
+    drag.first_dab_pending = false;
   }
 
   if (scroll != 0.0f && hovered) wheel_zoom(camera, scroll);

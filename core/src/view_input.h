@@ -32,6 +32,9 @@ struct ViewDrag {
   float last_pressure = 0.0f;
   float carried = 0.0f;
   glm::vec2 last_pos{0.0f, 0.0f};
+  // A pen that touched down without pressure: the first dab waits at this hit for the pressure.
+  bool first_dab_pending = false;
+  glm::vec3 first_dab_at{0.0f, 0.0f, 0.0f};
   // MoveDrag
   glm::vec3 right{0.0f, 0.0f, 0.0f};
   glm::vec3 up{0.0f, 0.0f, 0.0f};
@@ -60,13 +63,14 @@ struct DragStart {
 DragStart start_for_press(NavPreset preset, std::size_t view, std::uint8_t button, const gui::Modifiers& mods,
                           bool on_mesh);
 
-// One frame of a camera drag by (dx, dy) GUI points in a view `view_height` points high.
+// One run's step of a camera drag by (dx, dy) GUI points in a view `view_height` points high.
 void navigate_camera(Camera& camera, NavAction action, float dx, float dy, float view_height);
 // The wheel's zoom by `scroll` points (positive away from the user: closer).
 void wheel_zoom(Camera& camera, float scroll);
 
-// Runs once per frame for each view (view 0 first) from the GUI frame: starts, advances and ends
-// drags, applies the wheel, and in view 0's call refits the hierarchy when edits left it stale.
+// Runs once per GUI run for each view (view 0 first) from the GUI frame: starts, advances and
+// ends drags, applies the wheel, and in view 0's call refits the hierarchy when edits left it
+// stale.
 void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& rect, std::size_t view);
 
 }  // namespace app

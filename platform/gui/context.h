@@ -1,14 +1,14 @@
 // The toolkit's context, regions, painter and frame output.
 //
-// A frame: Context::run(input, ui) runs ui once inside the frame; ui docks
-// panels (top_panel, side_panel) and then fills the central area
-// (central_panel). Every panel hands its content function a Region, which
+// A frame: Context::run(input, ui) cuts the frame's input into pieces and runs
+// ui once for each, in order; only the last run is drawn. ui docks panels
+// (top_panel, side_panel) and then fills the central area (central_panel). Every panel hands its content function a Region, which
 // lays widgets out one after another. The output carries the shapes, the
 // texture changes, the cursor and the repaint delay.
 //
 // Where it is implemented: context.cpp (the context, styles, fonts),
-// frame_run.cpp (Context::run and its output), frame_input.cpp (event
-// batches, InputState, wheel smoothing), docked_panels.cpp (panels and the
+// frame_run.cpp (Context::run and its output), frame_input.cpp (the pieces
+// of a frame's input, InputState, wheel smoothing), docked_panels.cpp (panels and the
 // central area), region.cpp (layout, labels, child regions), painter.cpp
 // (Painter), interaction.cpp (Region::interact, keyboard focus).
 #pragma once
@@ -255,7 +255,7 @@ struct FullOutput {
   double repaint_delay = std::numeric_limits<double>::infinity();
 };
 
-// The per-frame input state, after the frame's events were applied.
+// The input state of one run, after its piece of the frame's events was applied.
 class InputState {
  public:
   double time() const { return time_; }
@@ -263,13 +263,12 @@ class InputState {
   Rect screen_rect() const { return screen_rect_; }
   float pixels_per_point() const { return pixels_per_point_; }
   bool focused() const { return focused_; }
-  // The events applied in this frame, in order (consumed keys removed).
+  // The events applied in this run, in order (consumed keys removed).
   const std::vector<Event>& events() const { return events_; }
-  // How many input events this context has applied, counted over all its runs
-  // up to and including this one. A run may hold some of its events back for
-  // the next run (a second change of one pointer button in a batch);
-  // a caller that keeps its own records per event (pointer samples) compares
-  // this count with its own running count to keep the records of held events.
+  // How many input events this context has applied, counted over all its runs up to and
+  // including this one. A frame's input is run in pieces, one run each; a caller that keeps its
+  // own records per event (pointer samples) compares this count with its own running count to
+  // find the records of this run's piece.
   std::uint64_t applied_event_count() const { return applied_event_count_; }
   Modifiers modifiers() const { return modifiers_; }
 
@@ -279,23 +278,13 @@ class InputState {
   std::optional<Vec2> interact_pos() const;
   Vec2 pointer_delta() const { return delta_; }
   bool button_down(PointerButton b) const { return down_[static_cast<int>(b)]; }
-  bool button_pressed(PointerButton b) const;   // a press in this frame's events
-  bool button_released(PointerButton b) const;  // a release in this frame's events
+  bool button_pressed(PointerButton b) const;   // a press in this run's events
+  bool button_released(PointerButton b) const;  // a release in this run's events
   bool any_down() const;
-  // Where this frame's press or release of a button happened (the first that changed the
-  // button's state) and how far the pointer had moved in the frame before it, counted as
-  // pointer_delta counts: for a press, before the move to its position that came right ahead
-  // of it; for a release, up to its position. A drag owns the movement from `moved_before` of
-  // its press to that of its release; what the pointer did before or after is its own.
-  struct ButtonChange {
-    Vec2 pos;
-    Vec2 moved_before;
-  };
-  std::optional<ButtonChange> press_of(PointerButton b) const { return presses_[static_cast<int>(b)]; }
-  std::optional<ButtonChange> release_of(PointerButton b) const { return releases_[static_cast<int>(b)]; }
 
-  // Scroll in points: the raw amount of this frame's events and the smoothed
-  // amount handed out in this frame.
+  // Scroll in points: the raw amount of this run's events and the smoothed amount handed out
+  // in this run. The smoothing follows wall time, so it is worked out once a frame and handed to
+  // the frame's last run, where the pointer is when the frame is drawn.
   Vec2 raw_scroll_delta() const { return raw_scroll_; }
   Vec2 smooth_scroll_delta() const { return smooth_scroll_; }
 
@@ -319,8 +308,6 @@ class InputState {
   std::optional<Vec2> last_known_pos_;
   Vec2 delta_;
   bool down_[POINTER_BUTTON_COUNT] = {};
-  std::optional<ButtonChange> presses_[POINTER_BUTTON_COUNT];
-  std::optional<ButtonChange> releases_[POINTER_BUTTON_COUNT];
   bool keys_down_[static_cast<int>(Key::Count_)] = {};
   Vec2 raw_scroll_;
   Vec2 smooth_scroll_;
@@ -328,9 +315,11 @@ class InputState {
   double scroll_handed_until_ = 0;  // time up to which the pending scroll was handed out
   double scroll_deadline_ = 0;      // time by which all of it is handed out
 
-  // Applies a run's batch of events (frame_input.cpp).
+  // Applies one run's piece of the frame's events (frame_input.cpp).
   void apply(std::vector<Event> events, const RawInput& raw, float dt, std::optional<Vec2> last_frame_pos);
-  void smooth_scroll(double now, float dt);
+  // Hands out the frame's share of the pending scroll, `frame_raw` (points) being the wheel's
+  // turn in the frame's events; the result is this run's smoothed scroll.
+  void smooth_scroll(double now, float dt, Vec2 frame_raw);
 };
 
 class Context : public std::enable_shared_from_this<Context> {
@@ -357,7 +346,11 @@ class Context : public std::enable_shared_from_this<Context> {
   // asks for are added on first use (the atlas is rebuilt in the next frame).
   void request_font(const FontId& font);
 
-  // One frame.
+  // One frame. The input is cut after every press or release of a pointer button
+  // and before every change of Alt, Ctrl or Shift (a press starts its piece with
+  // the move that brought the pointer to it); ui runs once per piece, so every run
+  // sees at most one change of the held state, as a frame per event would. The
+  // output is the last run's, with the texture changes and repaint requests of all.
   FullOutput run(RawInput input, const std::function<void(Context&)>& ui);
   // The meshes of a run's shapes. The shapes were laid out for the output's
   // pixels-per-point; tessellate with that value.

@@ -35,23 +35,24 @@ inline ImGuiID imgui_id(Id id) {
   return v == 0 ? 1 : v;
 }
 
-// Where a run splits the events it was handed: the index of the first event
-// left for the next run (frame_input.cpp).
-size_t frame_batch_end(const std::vector<Event>& events, const bool down[POINTER_BUTTON_COUNT]);
+// Where a frame's events are cut into the pieces of its runs: the end of each
+// piece, the last being events.size(); never empty (frame_input.cpp). `held`
+// is the modifier state before the first event.
+std::vector<size_t> input_pieces(const std::vector<Event>& events, Modifiers held);
 
 }  // namespace detail
 
 // Keyboard focus: one focused widget, stepped by Tab and Shift+Tab through
-// the focusable widgets in the order the previous frame registered them.
+// the focusable widgets in the order the previous run registered them.
 struct KeyboardFocus {
   std::optional<ImGuiID> focused;
   std::vector<ImGuiID> order_before, order_now;
-  std::set<ImGuiID> activated;  // activated by Space or Enter in this frame
+  std::set<ImGuiID> activated;  // activated by Space or Enter in this run
 
-  // Applies a frame's Tab, Space and Enter presses, in order.
+  // Applies a run's Tab, Space and Enter presses, in order.
   void apply(const std::vector<Event>& events);
-  // After the frame's ui: drops the focus of a widget the frame did not
-  // register (disabled or not laid out).
+  // After a run's ui: drops the focus of a widget the run did not register
+  // (disabled or not laid out).
   void end_frame();
 };
 
@@ -64,7 +65,6 @@ struct Context::Impl {
   ThemePreference preference = ThemePreference::Dark;
 
   InputState input;
-  std::vector<Event> carried;
   std::optional<double> last_time;
   std::optional<Vec2> last_frame_pos;
   bool warmed_up = false;

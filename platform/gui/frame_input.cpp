@@ -1,5 +1,6 @@
-// A frame's input: how a run's events are batched, applied to the input
-// state, and how the wheel's scroll is smoothed over the following frames.
+// A frame's input: how it is cut into the pieces of its runs, how a piece is
+// applied to the input state, and how the wheel's scroll is smoothed over the
+// following frames.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -60,24 +61,52 @@ bool InputState::consume_key(Modifiers pattern, Key key) {
   return events_.size() != before;
 }
 
-// ImGui 1.86 has no input queue: it samples each pointer button once per
-// frame (io.MouseDown), so a press and its release in one frame would be
-// lost. A run ends its batch before the second change of any button; the
-// rest waits for the next run. Keys never reach ImGui and need no split.
-size_t detail::frame_batch_end(const std::vector<Event>& events, const bool down[POINTER_BUTTON_COUNT]) {
-  bool button_state[POINTER_BUTTON_COUNT];
-  bool button_changed[POINTER_BUTTON_COUNT] = {};
-  std::copy(down, down + POINTER_BUTTON_COUNT, button_state);
+namespace {
+
+bool held_state_differs(const Modifiers& a, const Modifiers& b) {
+  return a.alt != b.alt || a.ctrl != b.ctrl || a.shift != b.shift;
+}
+
+}  // namespace
+
+// ImGui 1.86 has no input queue: it samples each pointer button once per run
+// (io.MouseDown), and the program reads the modifiers once per run. So a run
+// may see at most one change of that held state, and only at its end for a
+// button (whatever follows belongs to the next run) and only at its start for
+// a modifier (whatever came before had the old one). Keys never reach ImGui and
+// need no cut.
+std::vector<size_t> detail::input_pieces(const std::vector<Event>& events, Modifiers held) {
+  std::vector<size_t> ends;
+  size_t start = 0;
+  const auto cut_at = [&](size_t i) {
+    if (i > start) {
+      ends.push_back(i);
+      start = i;
+    }
+  };
   for (size_t i = 0; i < events.size(); ++i) {
-    const auto* b = std::get_if<event::PointerButton>(&events[i]);
-    if (!b) continue;
-    int n = static_cast<int>(b->button);
-    if (n < 0 || n >= POINTER_BUTTON_COUNT || button_state[n] == b->pressed) continue;
-    if (button_changed[n]) return i;
-    button_changed[n] = true;
-    button_state[n] = b->pressed;
+    const Event& e = events[i];
+    if (const auto* b = std::get_if<event::PointerButton>(&e)) {
+      // A press comes as the move to where it went down and then the button: that move is the
+      // press's own, as when the two have a frame to themselves.
+      if (b->pressed && i > 0) {
+        const auto* m = std::get_if<event::PointerMoved>(&events[i - 1]);
+        if (m && m->pos == b->pos) cut_at(i - 1);
+      }
+      cut_at(i + 1);
+    } else if (const auto* mc = std::get_if<event::ModifiersChanged>(&e)) {
+      if (held_state_differs(held, mc->modifiers)) cut_at(i);
+      held = mc->modifiers;
+    } else if (const auto* f = std::get_if<event::WindowFocused>(&e); f && !f->focused) {
+      // Losing the focus lets go of the modifiers.
+      if (held_state_differs(held, Modifiers{})) cut_at(i);
+      held = Modifiers{};
+    }
   }
-  return events.size();
+  // The rest is the last piece; after a final press or release there is none, so a frame that
+  // holds only a press runs once, as it always has. A frame without input runs once too.
+  if (ends.empty() || start < events.size()) ends.push_back(events.size());
+  return ends;
 }
 
 void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt, std::optional<Vec2> last_frame_pos) {
@@ -86,52 +115,37 @@ void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt,
   screen_rect_ = raw.screen_rect;
   focused_ = raw.focused;
   raw_scroll_ = {0, 0};
-  std::fill(std::begin(presses_), std::end(presses_), std::nullopt);
-  std::fill(std::begin(releases_), std::end(releases_), std::nullopt);
-  // The frame's movement is the pointer's path from where the last frame left it, in unbroken
-  // pieces: a pointer that goes and comes back starts a new piece, as it would across frames,
-  // so a batch of events moves it as far as the same events a frame apiece.
-  bool in_piece = last_frame_pos.has_value();
-  Vec2 piece_start = last_frame_pos.value_or(Vec2{0, 0});
+  // The run's movement is the pointer's path from where the last run left it, in unbroken
+  // stretches: a pointer that goes and comes back starts a new stretch, as it would across
+  // runs, so a piece of events moves it as far as the same events a run apiece.
+  bool in_stretch = last_frame_pos.has_value();
+  Vec2 stretch_start = last_frame_pos.value_or(Vec2{0, 0});
   Vec2 moved{0, 0};
-  const auto moved_so_far = [&] { return latest_pos_ && in_piece ? moved + (*latest_pos_ - piece_start) : moved; };
+  const auto moved_so_far = [&] {
+    return latest_pos_ && in_stretch ? moved + (*latest_pos_ - stretch_start) : moved;
+  };
   const auto arrive = [&](Vec2 pos) {
     if (!latest_pos_) {
-      in_piece = true;
-      piece_start = pos;
+      in_stretch = true;
+      stretch_start = pos;
     }
     latest_pos_ = pos;
   };
-  // A pointer reports a press or release at a position, which reaches us as a move there and
-  // then the button. A press owns that move, a release includes it: the drag between them gets
-  // the same movement as when each report has a frame of its own.
-  std::optional<Vec2> just_moved_to;
-  Vec2 moved_before_that{0, 0};
   for (const auto& e : events) {
-    const Vec2 before = moved_so_far();
-    std::optional<Vec2> moved_to;
     if (const auto* p = std::get_if<event::PointerMoved>(&e)) {
       arrive(p->pos);
-      moved_to = p->pos;
     } else if (const auto* b = std::get_if<event::PointerButton>(&e)) {
-      const Vec2 before_press = just_moved_to && *just_moved_to == b->pos ? moved_before_that : before;
       arrive(b->pos);
       int n = static_cast<int>(b->button);
-      if (n >= 0 && n < POINTER_BUTTON_COUNT) {
-        std::optional<ButtonChange>& change = b->pressed ? presses_[n] : releases_[n];
-        if (down_[n] != b->pressed && !change) {
-          change = ButtonChange{b->pos, b->pressed ? before_press : moved_so_far()};
-        }
-        down_[n] = b->pressed;
-      }
+      if (n >= 0 && n < POINTER_BUTTON_COUNT) down_[n] = b->pressed;
     } else if (std::holds_alternative<event::PointerGone>(e)) {
       moved = moved_so_far();
       latest_pos_.reset();
-      in_piece = false;
+      in_stretch = false;
     } else if (const auto* w = std::get_if<event::MouseWheel>(&e)) {
-      float factor = w->unit == MouseWheelUnit::Line   ? SCROLL_POINTS_PER_LINE
-                     : w->unit == MouseWheelUnit::Page ? raw.screen_rect.height()
-                                                       : 1.0f;
+      const float factor = w->unit == MouseWheelUnit::Line   ? SCROLL_POINTS_PER_LINE
+                           : w->unit == MouseWheelUnit::Page ? raw.screen_rect.height()
+                                                             : 1.0f;
       raw_scroll_ = raw_scroll_ + w->delta * factor;
     } else if (const auto* k = std::get_if<event::Key>(&e)) {
       keys_down_[static_cast<int>(k->key)] = k->pressed;
@@ -143,20 +157,18 @@ void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt,
         std::fill(std::begin(keys_down_), std::end(keys_down_), false);
       }
     }
-    just_moved_to = moved_to;
-    moved_before_that = before;
   }
   if (latest_pos_) last_known_pos_ = latest_pos_;
   delta_ = moved_so_far();
   events_ = std::move(events);
-  smooth_scroll(raw.time, dt);
+  smooth_scroll_ = {0, 0};
 }
 
-void InputState::smooth_scroll(double now, float dt) {
-  if (raw_scroll_.x != 0 || raw_scroll_.y != 0) {
+void InputState::smooth_scroll(double now, float dt, Vec2 frame_raw) {
+  if (frame_raw.x != 0 || frame_raw.y != 0) {
     const double arrival = now - std::min<double>(std::max(dt, 0.0f), SCROLL_NOMINAL_FRAME_S);
     if (unprocessed_scroll_.x == 0 && unprocessed_scroll_.y == 0) scroll_handed_until_ = arrival;
-    unprocessed_scroll_ = unprocessed_scroll_ + raw_scroll_;
+    unprocessed_scroll_ = unprocessed_scroll_ + frame_raw;
     scroll_deadline_ = arrival + SCROLL_SETTLE_S;
   }
   const double left = scroll_deadline_ - scroll_handed_until_;

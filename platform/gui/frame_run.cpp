@@ -1,9 +1,14 @@
-// Running a frame: fonts, the input batch, ImGui's frame around the
-// program's ui function, and the output (meshes, textures, cursor, repaint).
+// Running a frame: fonts, the pieces of its input, one ImGui frame around the
+// program's ui function for each, and the output (meshes, textures, cursor,
+// repaint).
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <limits>
+#include <vector>
 
 #include "platform/gui/context.h"
 #include "platform/gui/context_impl.h"
@@ -96,58 +101,19 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
   FullOutput out;
   float ppp = raw.native_pixels_per_point > 0 ? raw.native_pixels_per_point : 1.0f;
   m.ppp = ppp;
-  m.frame_style = m.active_style();
-  m.cursor = CursorIcon::Default;
   m.repaint_after = std::numeric_limits<double>::infinity();
-
-  // Fonts: new definitions, and every size the style names.
-  if (m.fonts_pending) {
-    m.atlas.set_definitions(std::move(m.pending_fonts));
-    m.pending_fonts = FontDefinitions{};
-    m.fonts_pending = false;
-  }
-  for (const auto& [role, font] : m.frame_style.text_styles) m.atlas.request(font);
-  if (auto image = m.atlas.build_if_needed(ppp)) {
-    TextureId old = m.atlas_texture;
-    m.atlas_texture = TextureId{m.next_managed_texture++};
-    m.atlas.imgui_atlas()->TexID = reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(m.atlas_texture.value));
-    out.textures_delta.set.emplace_back(m.atlas_texture, std::move(*image));
-    if (old.value != 0) out.textures_delta.free.push_back(old);
-  }
-
-  // Input: this frame's batch of events, the rest carried over.
-  InputState& in = m.input;
-  std::vector<Event> events = std::move(m.carried);
-  m.carried.clear();
-  for (auto& e : raw.events) events.push_back(std::move(e));
-  size_t end = detail::frame_batch_end(events, in.down_);
-  for (size_t i = end; i < events.size(); ++i) m.carried.push_back(std::move(events[i]));
-  events.resize(end);
-  in.applied_event_count_ += end;
   // Whatever a frame's input changed (a theme, a language, an enabled button)
   // shows fully only in the frame after it, so input always earns one more.
-  const bool had_input = !events.empty();
+  const bool had_input = !raw.events.empty();
 
+  InputState& in = m.input;
   float dt = m.last_time ? static_cast<float>(raw.time - *m.last_time) : 1.0f / 60.0f;
   m.last_time = raw.time;
   in.pixels_per_point_ = ppp;
-  in.apply(std::move(events), raw, dt, m.last_frame_pos);
-  m.last_frame_pos = in.latest_pos_;
-  // Focus steps through the widgets in the order the previous frame had them.
-  m.focus.order_before = std::move(m.focus.order_now);
-  m.focus.order_now.clear();
-  m.focus.apply(in.events_);
 
-  // ImGui's frame.
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(m.imgui);
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = {raw.screen_rect.width(), raw.screen_rect.height()};
-  io.DisplayFramebufferScale = {ppp, ppp};
-  io.FontGlobalScale = 1.0f / ppp;
-  io.DeltaTime = std::max(dt, 1e-4f);
-  map_style(m.frame_style, ppp, ImGui::GetStyle());
-
   auto frame_window = [&] {
     ImGui::SetNextWindowPos({raw.screen_rect.min.x, raw.screen_rect.min.y});
     ImGui::SetNextWindowSize(io.DisplaySize);
@@ -156,55 +122,107 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
                      ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav);
   };
-  if (!m.warmed_up) {
-    // ImGui 1.86 finds the hovered window among the previous frame's windows,
-    // so nothing is hovered in a context's first frame: one empty frame first,
-    // without input, lets the first real frame hover.
-    io.MousePos = {-FLT_MAX, -FLT_MAX};
-    for (bool& d : io.MouseDown) d = false;
+
+  // One run per piece of the input, in order; only the last one is drawn.
+  const std::vector<size_t> ends = detail::input_pieces(raw.events, in.modifiers_);
+  Vec2 frame_scroll{0, 0};
+  size_t begin = 0;
+  for (size_t k = 0; k < ends.size(); ++k) {
+    const bool last = k + 1 == ends.size();
+    m.frame_style = m.active_style();
+    m.cursor = CursorIcon::Default;
+
+    // Fonts: new definitions, and every size the style names. A run may change
+    // the style, so every run looks; the textures of all runs go out.
+    if (m.fonts_pending) {
+      m.atlas.set_definitions(std::move(m.pending_fonts));
+      m.pending_fonts = FontDefinitions{};
+      m.fonts_pending = false;
+    }
+    for (const auto& [role, font] : m.frame_style.text_styles) m.atlas.request(font);
+    if (auto image = m.atlas.build_if_needed(ppp)) {
+      TextureId old = m.atlas_texture;
+      m.atlas_texture = TextureId{m.next_managed_texture++};
+      m.atlas.imgui_atlas()->TexID = reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(m.atlas_texture.value));
+      out.textures_delta.set.emplace_back(m.atlas_texture, std::move(*image));
+      if (old.value != 0) out.textures_delta.free.push_back(old);
+    }
+
+    // Input: this run's piece. The frame's time has passed by its first run.
+    std::vector<Event> piece(std::make_move_iterator(raw.events.begin() + static_cast<std::ptrdiff_t>(begin)),
+                             std::make_move_iterator(raw.events.begin() + static_cast<std::ptrdiff_t>(ends[k])));
+    in.applied_event_count_ += ends[k] - begin;
+    begin = ends[k];
+    const float run_dt = k == 0 ? dt : 0.0f;
+    in.apply(std::move(piece), raw, run_dt, m.last_frame_pos);
+    m.last_frame_pos = in.latest_pos_;
+    frame_scroll = frame_scroll + in.raw_scroll_;
+    if (last) in.smooth_scroll(raw.time, dt, frame_scroll);
+    // Focus steps through the widgets in the order the previous run had them.
+    m.focus.order_before = std::move(m.focus.order_now);
+    m.focus.order_now.clear();
+    m.focus.apply(in.events_);
+
+    // ImGui's frame.
+    io.DisplaySize = {raw.screen_rect.width(), raw.screen_rect.height()};
+    io.DisplayFramebufferScale = {ppp, ppp};
+    io.FontGlobalScale = 1.0f / ppp;
+    io.DeltaTime = std::max(run_dt, 1e-4f);
+    map_style(m.frame_style, ppp, ImGui::GetStyle());
+    if (!m.warmed_up) {
+      // ImGui 1.86 finds the hovered window among the previous frame's windows,
+      // so nothing is hovered in a context's first frame: one empty frame first,
+      // without input, lets the first real frame hover.
+      io.MousePos = {-FLT_MAX, -FLT_MAX};
+      for (bool& d : io.MouseDown) d = false;
+      ImGui::NewFrame();
+      frame_window();
+      ImGui::End();
+      ImGui::EndFrame();
+      m.warmed_up = true;
+    }
+    io.MousePos = in.latest_pos_ ? iv(*in.latest_pos_) : ImVec2(-FLT_MAX, -FLT_MAX);
+    for (int i = 0; i < POINTER_BUTTON_COUNT; ++i) io.MouseDown[i] = in.down_[i];
+    io.MouseWheel = io.MouseWheelH = 0;
+
     ImGui::NewFrame();
     frame_window();
+    m.draw_list = ImGui::GetWindowDrawList();
+    // ImGui 1.86 makes the anti-aliasing fringe one unit of its coordinates
+    // (our points) wide and resets _FringeScale to 1 in every NewFrame; a
+    // fringe of one pixel needs 1 / pixels-per-point, set again each frame.
+    m.draw_list->_FringeScale = 1.0f / ppp;
+    m.available = raw.screen_rect;
+    m.dragged_before = std::move(m.dragged_now);
+    m.dragged_now.clear();
+    m.held_before = std::move(m.held_now);
+    m.held_now.clear();
+    m.in_run = true;
+
+    ui(*this);
+
+    m.in_run = false;
+    m.focus.end_frame();
     ImGui::End();
-    ImGui::EndFrame();
-    m.warmed_up = true;
-  }
-  io.MousePos = in.latest_pos_ ? iv(*in.latest_pos_) : ImVec2(-FLT_MAX, -FLT_MAX);
-  for (int i = 0; i < POINTER_BUTTON_COUNT; ++i) io.MouseDown[i] = in.down_[i];
-  io.MouseWheel = io.MouseWheelH = 0;
-
-  ImGui::NewFrame();
-  frame_window();
-  m.draw_list = ImGui::GetWindowDrawList();
-  // ImGui 1.86 makes the anti-aliasing fringe one unit of its coordinates
-  // (our points) wide and resets _FringeScale to 1 in every NewFrame; a
-  // fringe of one pixel needs 1 / pixels-per-point, set again each frame.
-  m.draw_list->_FringeScale = 1.0f / ppp;
-  m.available = raw.screen_rect;
-  m.dragged_before = std::move(m.dragged_now);
-  m.dragged_now.clear();
-  m.held_before = std::move(m.held_now);
-  m.held_now.clear();
-  m.in_run = true;
-
-  ui(*this);
-
-  m.in_run = false;
-  m.focus.end_frame();
-  ImGui::End();
-  CursorIcon imgui_cursor = from_imgui_cursor(ImGui::GetMouseCursor());
-  ImGui::Render();
-  if (ImDrawData* data = ImGui::GetDrawData()) {
-    for (int l = 0; l < data->CmdListsCount; ++l) {
-      Mesh mesh = mesh_of(*data->CmdLists[l]);
-      if (!mesh.commands.empty()) out.shapes.meshes_.push_back(std::move(mesh));
+    m.draw_list = nullptr;
+    if (!last) {
+      ImGui::EndFrame();
+      continue;
     }
+    const CursorIcon imgui_cursor = from_imgui_cursor(ImGui::GetMouseCursor());
+    ImGui::Render();
+    if (ImDrawData* data = ImGui::GetDrawData()) {
+      for (int l = 0; l < data->CmdListsCount; ++l) {
+        Mesh mesh = mesh_of(*data->CmdLists[l]);
+        if (!mesh.commands.empty()) out.shapes.meshes_.push_back(std::move(mesh));
+      }
+    }
+    out.cursor_icon = m.cursor != CursorIcon::Default ? m.cursor : imgui_cursor;
   }
-  m.draw_list = nullptr;
   ImGui::SetCurrentContext(previous);
 
   out.pixels_per_point = ppp;
-  out.cursor_icon = m.cursor != CursorIcon::Default ? m.cursor : imgui_cursor;
-  bool moving = had_input || !m.carried.empty() || in.unprocessed_scroll_.x != 0 || in.unprocessed_scroll_.y != 0 ||
+  bool moving = had_input || in.unprocessed_scroll_.x != 0 || in.unprocessed_scroll_.y != 0 ||
                 m.atlas.needs_rebuild(ppp) || m.fonts_pending;
   out.repaint_delay = moving ? 0.0 : m.repaint_after;
   return out;

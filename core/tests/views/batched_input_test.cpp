@@ -233,8 +233,10 @@ TEST_F(BatchedStrokeTest, MoveGrabStartsAtThePressOfABatch) {
   EXPECT_NE(got, original_);
 }
 
-// The held-back samples go to the next frame in order, and the frame keeps its list's capacity.
-TEST_F(BatchedStrokeTest, SamplesOfHeldBackEventsWaitForTheNextFrame) {
+// Nothing waits for a later frame: a click and the next press in one frame end the first stroke
+// and start the second in that frame, and the frame's samples are all used, its list keeping
+// its capacity.
+TEST_F(BatchedStrokeTest, AClickAndTheNextPressInOneFrameAreBothHandled) {
   const glm::vec2 a = centre(0), b = a + glm::vec2(100.0f, 0.0f);
   move(a);
   render();
@@ -245,29 +247,21 @@ TEST_F(BatchedStrokeTest, SamplesOfHeldBackEventsWaitForTheNextFrame) {
   const std::vector<PointerSample> pushed = state().frame_samples;
   ASSERT_EQ(pushed.size(), 4u);
   render();
-  // The release changes the button a second time, so it and everything after it wait.
-  EXPECT_EQ(state().frame_samples, (std::vector<PointerSample>(pushed.begin() + 1, pushed.end())));
+  EXPECT_TRUE(state().frame_samples.empty());
   EXPECT_GE(state().frame_samples.capacity(), 4u);
-  EXPECT_EQ(state().view_drags[0].mode, DragMode::Stroke);
+  EXPECT_EQ(state().sculpt.undo_stack.size(), 1u) << "the click is one entry";
+  EXPECT_EQ(state().view_drags[0].mode, DragMode::Stroke) << "the second press has begun its stroke";
   ASSERT_TRUE(state().last_sample.has_value());
   EXPECT_EQ(*state().last_sample, pushed.back()) << "the overlay shows the latest sample";
-  render();
-  // Release and move go; of the second press only the pointer's move: its button waits again.
-  EXPECT_EQ(state().frame_samples, (std::vector<PointerSample>(pushed.begin() + 3, pushed.end())));
-  EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
-  EXPECT_EQ(state().sculpt.undo_stack.size(), 1u);
-  render();
-  EXPECT_TRUE(state().frame_samples.empty());
-  EXPECT_EQ(state().view_drags[0].mode, DragMode::Stroke);
   release(PRIMARY, b);
   render();
   EXPECT_EQ(state().sculpt.undo_stack.size(), 2u);
+  EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
 }
 
-// A press outside the sculpt view that the batch carries into it counts, for the toolkit, as a
-// press on the view; the stroke then starts under the pointer, as a frame with only the press
-// would, and takes nothing from the path outside.
-TEST_F(BatchedStrokeTest, APressCarriedInFromOutsideTheViewStartsUnderThePointer) {
+// A press outside the sculpt view that the same frame carries into it is not a press on the
+// view, just as when the press has a frame of its own: no stroke starts.
+TEST_F(BatchedStrokeTest, APressCarriedInFromOutsideTheViewStartsNothing) {
   const gui::Rect r = state().view_rects[0];
   const glm::vec2 to = centre(0);
   const glm::vec2 outside{r.min.x - 40.0f, to.y};
@@ -276,49 +270,61 @@ TEST_F(BatchedStrokeTest, APressCarriedInFromOutsideTheViewStartsUnderThePointer
   press(PRIMARY, outside);
   for (int i = 1; i <= 8; ++i) move(outside + (to - outside) * (static_cast<float>(i) / 8.0f));
   render();
-  EXPECT_EQ(state().view_drags[0].mode, DragMode::Stroke);
+  EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
   release(PRIMARY, to);
   for (int i = 0; i < 3; ++i) render();
-  ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
-  const Camera& cam = state().cameras[0];
-  float farthest = 0.0f;
-  for (const glm::vec3& p : state().sculpt.undo_stack[0].before)
-    farthest = std::max(farthest, glm::distance(to_screen(cam, r, p), to));
-  EXPECT_LE(farthest, 1.1f * state().brush_size + 1.0f);
+  EXPECT_TRUE(state().sculpt.undo_stack.empty());
+  EXPECT_TRUE(state().sculpt.mesh.positions == original_);
+  EXPECT_TRUE(same_camera(state().cameras[0], Camera{}));
 }
 
 // A pen that reports its contact before its pressure presses with 0; the first dab takes the
-// pressure the same touch reports next, not nothing.
+// pressure the same touch reports next, not nothing, in the same frame or a later one, past
+// samples that still carry none.
 TEST_F(BatchedStrokeTest, APenPressWithoutPressureTakesTheTouchsNextPressure) {
   const glm::vec2 at = centre(0) + glm::vec2(-30.0f, 10.0f);
-  push_sample(at, PointerPhase::Move, NO_BUTTON, 0.0f, PointerDevice::Pen);
-  render();
-  push_sample(at, PointerPhase::Down, PRIMARY, 0.0f, PointerDevice::Pen);
-  push_sample(at, PointerPhase::Move, NO_BUTTON, 0.6f, PointerDevice::Pen);
-  render();
-  push_sample(at, PointerPhase::Up, PRIMARY, 0.0f, PointerDevice::Pen);
-  for (int i = 0; i < 3; ++i) render();
-  ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
-  const std::vector<glm::vec3> got = state().sculpt.mesh.positions;
+  for (const int frames_between : {0, 1, 3}) {
+    SCOPED_TRACE(frames_between);
+    push_sample(at, PointerPhase::Move, NO_BUTTON, 0.0f, PointerDevice::Pen);
+    render();
+    push_sample(at, PointerPhase::Down, PRIMARY, 0.0f, PointerDevice::Pen);
+    for (int i = 0; i < frames_between; ++i) {
+      render();
+      push_sample(at, PointerPhase::Move, NO_BUTTON, 0.0f, PointerDevice::Pen);
+    }
+    render();
+    EXPECT_TRUE(state().sculpt.mesh.positions == original_) << "the first dab waits";
+    push_sample(at, PointerPhase::Move, NO_BUTTON, 0.6f, PointerDevice::Pen);
+    render();
+    push_sample(at, PointerPhase::Up, PRIMARY, 0.0f, PointerDevice::Pen);
+    for (int i = 0; i < 3; ++i) render();
+    ASSERT_EQ(state().sculpt.undo_stack.size(), 1u);
+    const std::vector<glm::vec3> got = state().sculpt.mesh.positions;
 
-  state().sculpt.undo();
-  const gui::Rect r = state().view_rects[0];
-  const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), r, at.x, at.y);
-  ASSERT_TRUE(hit.has_value());
-  state().sculpt.begin_stroke();
-  dab_at_hit(state(), r.min.y, r.max.y, 0.6f, *hit);
-  state().sculpt.end_stroke();
-  EXPECT_LT(max_abs_diff(got, state().sculpt.mesh.positions), 1e-6f);
-  EXPECT_GT(max_abs_diff(got, original_), 1e-4f);
+    state().sculpt.undo();
+    state().sculpt.redo_stack.clear();
+    const gui::Rect r = state().view_rects[0];
+    const std::optional<sculpt::RayHit> hit = pick_sculpt_mesh(state(), r, at.x, at.y);
+    ASSERT_TRUE(hit.has_value());
+    state().sculpt.begin_stroke();
+    dab_at_hit(state(), r.min.y, r.max.y, 0.6f, *hit);
+    state().sculpt.end_stroke();
+    EXPECT_LT(max_abs_diff(got, state().sculpt.mesh.positions), 1e-6f);
+    EXPECT_GT(max_abs_diff(got, original_), 1e-4f);
+    state().sculpt.undo();
+    state().sculpt.redo_stack.clear();
+    state().sculpt.bvh.refit(state().sculpt.mesh);
+    ASSERT_TRUE(state().sculpt.mesh.positions == original_);
+  }
 }
 
-// A press of another button (or of none the toolkit knows) earlier in the batch is not where the
-// stroke starts: it starts at the primary press and walks on from there.
+// A press of another button that starts nothing (or of none the toolkit knows) earlier in the
+// batch is not where the stroke starts: it starts at the primary press and walks on from there.
 TEST_F(BatchedStrokeTest, AStrokeStartsAtThePrimaryPressNotAnEarlierOne) {
   const glm::vec2 o = centre(0);
   const glm::vec2 earlier = o + glm::vec2(-70.0f, -40.0f);
   const std::vector<glm::vec2> path = line({-20.0f, 15.0f}, 50.0f, 5.0f);
-  for (const std::uint8_t button : {SECONDARY, MIDDLE, std::uint8_t{3}, NO_BUTTON}) {
+  for (const std::uint8_t button : {MIDDLE, std::uint8_t{3}, NO_BUTTON}) {
     SCOPED_TRACE(static_cast<int>(button));
     move(earlier);
     render();
@@ -435,8 +441,6 @@ class BatchingTest : public BatchedStrokeTest, public testing::WithParamInterfac
       render();
     }
     EXPECT_EQ(next, reports.size());
-    // Whatever the toolkit held back goes in the frames after.
-    for (int i = 0; i < 8 && !state().frame_samples.empty(); ++i) render();
     render();
     EXPECT_EQ(state().view_drags[0].mode, DragMode::Idle);
     EXPECT_EQ(state().view_drags[1].mode, DragMode::Idle);

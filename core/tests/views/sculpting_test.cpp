@@ -176,7 +176,7 @@ TEST_F(PointerSculptingTest, FirstDabPressureIsOneForTheMouseAndThePressingSampl
   struct Case {
     std::string name;
     std::optional<PointerSample> press;
-    float want;
+    std::optional<float> want;
   };
   PointerSample mouse;
   mouse.device = PointerDevice::Mouse;
@@ -184,21 +184,31 @@ TEST_F(PointerSculptingTest, FirstDabPressureIsOneForTheMouseAndThePressingSampl
   PointerSample pen;
   pen.device = PointerDevice::Pen;
   pen.pressure = 0.3f;
-  const std::vector<Case> cases = {{"no sample", std::nullopt, 1.0f}, {"mouse", mouse, 1.0f}, {"pen", pen, 0.3f}};
+  PointerSample pen_without_pressure = pen;
+  pen_without_pressure.pressure = 0.0f;
+  const std::vector<Case> cases = {{"no sample", std::nullopt, 1.0f},
+                                   {"mouse", mouse, 1.0f},
+                                   {"pen", pen, 0.3f},
+                                   {"pen without pressure", pen_without_pressure, std::nullopt}};
   const sculpt::RayHit hit = hit_at(ON_MESH);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const float p0 = first_dab_pressure(c.press);
+    const std::optional<float> p0 = first_dab_pressure(c.press);
     EXPECT_EQ(p0, c.want);
     const auto begun =
         result_of([&] { begin_sculpt_drag(state(), VIEW0.min.y, VIEW0.max.y, ON_MESH.x, ON_MESH.y, p0, hit); });
     const ViewDrag d = state().view_drags[0];
     EXPECT_EQ(d.mode, DragMode::Stroke);
-    EXPECT_EQ(d.last_pressure, c.want);
     EXPECT_EQ(d.carried, 0.0f);
     EXPECT_EQ(d.last_pos, ON_MESH);
-    const auto direct = result_of([&] { dab_at_hit(state(), VIEW0.min.y, VIEW0.max.y, c.want, hit); });
-    EXPECT_LT(max_abs_diff(begun, direct), 1e-6f);
+    EXPECT_EQ(d.first_dab_pending, !c.want.has_value());
+    if (c.want) {
+      EXPECT_EQ(d.last_pressure, *c.want);
+      const auto direct = result_of([&] { dab_at_hit(state(), VIEW0.min.y, VIEW0.max.y, *c.want, hit); });
+      EXPECT_LT(max_abs_diff(begun, direct), 1e-6f);
+    } else {
+      EXPECT_EQ(begun, state().sculpt.mesh.positions) << "the first dab waits for a pressure";
+    }
     state().view_drags[0] = ViewDrag{};
   }
 }

@@ -149,7 +149,9 @@ TEST_F(ViewsTest, PressOutsideEveryViewStartsNothing) {
   }
 }
 
-TEST_F(ViewsTest, PrimaryWinsOverMiddleAndMiddleOverSecondary) {
+// Presses of several buttons in one frame start what the first of them starts, as when each has
+// a frame of its own; a press that starts nothing leaves the next one free to start a drag.
+TEST_F(ViewsTest, SeveralPressesInOneFrameStartWhatAFrameApieceStarts) {
   struct Case {
     NavPreset preset;
     glm::vec2 at;
@@ -158,27 +160,35 @@ TEST_F(ViewsTest, PrimaryWinsOverMiddleAndMiddleOverSecondary) {
     std::uint8_t button;
   };
   const std::vector<Case> cases = {
-      {NavPreset::ZBrush, IN_VIEW1, {SECONDARY, MIDDLE, PRIMARY}, DragMode::Navigate, PRIMARY},
+      {NavPreset::ZBrush, IN_VIEW1, {SECONDARY, MIDDLE, PRIMARY}, DragMode::Navigate, SECONDARY},
+      {NavPreset::ZBrush, IN_VIEW1, {SECONDARY, PRIMARY}, DragMode::Navigate, SECONDARY},
+      // Blender's secondary and ZBrush's middle start nothing.
       {NavPreset::Blender, IN_VIEW1, {SECONDARY, MIDDLE}, DragMode::Navigate, MIDDLE},
-      // Middle wins even where it does nothing.
-      {NavPreset::ZBrush, IN_VIEW1, {MIDDLE, SECONDARY}, DragMode::Idle, 0},
-      {NavPreset::Blender, OFF_MESH, {MIDDLE, PRIMARY}, DragMode::Idle, 0},
+      {NavPreset::ZBrush, IN_VIEW1, {MIDDLE, SECONDARY}, DragMode::Navigate, SECONDARY},
+      {NavPreset::Blender, OFF_MESH, {MIDDLE, PRIMARY}, DragMode::Navigate, MIDDLE},
+      {NavPreset::Blender, OFF_MESH, {PRIMARY, SECONDARY}, DragMode::Idle, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(nav_preset_label(c.preset)) + " " + std::to_string(c.buttons.size()) + " buttons");
-    settle();
-    state().nav_preset = c.preset;
-    move(c.at);
-    frame();
-    for (const std::uint8_t b : c.buttons) press(b, c.at);
-    frame();
-    const std::size_t view = c.at.x > VIEW0.max.x ? 1 : 0;
-    EXPECT_EQ(state().view_drags[view].mode, c.mode);
-    if (c.mode == DragMode::Navigate) {
-      EXPECT_EQ(state().view_drags[view].button, c.button);
+    for (const bool one_frame : {false, true}) {
+      SCOPED_TRACE(std::string(nav_preset_label(c.preset)) + " " + std::to_string(c.buttons.size()) + " buttons" +
+                   (one_frame ? " in one frame" : ", a frame each"));
+      settle();
+      state().nav_preset = c.preset;
+      move(c.at);
+      frame();
+      for (const std::uint8_t b : c.buttons) {
+        press(b, c.at);
+        if (!one_frame) frame();
+      }
+      frame();
+      const std::size_t view = c.at.x > VIEW0.max.x ? 1 : 0;
+      EXPECT_EQ(state().view_drags[view].mode, c.mode);
+      if (c.mode == DragMode::Navigate) {
+        EXPECT_EQ(state().view_drags[view].button, c.button);
+      }
+      for (const std::uint8_t b : c.buttons) release(b, c.at);
+      frame();
     }
-    for (const std::uint8_t b : c.buttons) release(b, c.at);
-    frame();
   }
 }
 

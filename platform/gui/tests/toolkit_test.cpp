@@ -1,4 +1,4 @@
-// Toolkit mechanics: input batching, clicks, keys, scroll, layout, panels.
+// Toolkit mechanics: the pieces of a frame's input, clicks, keys, scroll, layout, panels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,50 +55,108 @@ TEST(Clicks, PressAndReleaseInOneFrameStillClick) {
   EXPECT_EQ(hover.cursor_icon, CursorIcon::PointingHand);
   EXPECT_EQ(static_cast<int>(hover.cursor_icon), 4);
 
-  FullOutput press = run({button_event(inside, true), button_event(inside, false)});
-  EXPECT_EQ(ui.clicks, 0);
-  EXPECT_EQ(press.repaint_delay, 0.0) << "the carried release needs a frame at once";
-  FullOutput release = run({});
-  EXPECT_EQ(ui.clicks, 1);
-  EXPECT_EQ(release.repaint_delay, 0.0) << "a frame with input is followed by one more";
+  FullOutput click = run({button_event(inside, true), button_event(inside, false)});
+  EXPECT_EQ(ui.clicks, 1) << "the release has a run of its own in the same frame";
+  EXPECT_EQ(click.repaint_delay, 0.0) << "a frame with input is followed by one more";
   EXPECT_TRUE(std::isinf(run({}).repaint_delay)) << "and then nothing is wanted";
   // Two clicks in one frame's events come out as two clicks.
   run({button_event(inside, true), button_event(inside, false), button_event(inside, true),
        button_event(inside, false)});
-  for (int i = 0; i < 4; ++i) run({});
   EXPECT_EQ(ui.clicks, 3);
 }
 
-TEST(Input, AppliedEventCountStopsWhereABatchIsHeldBack) {
-  // Two clicks in one batch are spread over runs; the count says exactly how
-  // far each run got.
-  Harness h;
-  ButtonUi ui;
-  std::uint64_t applied = 99;
-  auto counting = [&](Context& ctx) {
-    applied = ctx.input().applied_event_count();
-    ui(ctx);
+// Each run of a frame sees its piece of the input: a press ends its piece and starts it with the
+// move to where it went down, a release ends its piece, a change of Alt, Ctrl or Shift starts
+// one, and nothing waits for a later frame. The wheel's smoothed scroll goes to the last run.
+TEST(Input, AFrameRunsItsInputOnePieceAtATime) {
+  struct Run {
+    std::uint64_t events;
+    std::optional<Vec2> pos;
+    Vec2 delta;
+    bool primary;
+    Modifiers mods;
+    bool scrolled;
   };
-  h.frame({}, counting);
-  EXPECT_EQ(applied, 0u);
-  const Vec2 a{10, 8}, b{12, 8};
-  h.frame({event::PointerMoved{a}}, counting);
-  EXPECT_EQ(applied, 1u);
-  h.frame({event::PointerMoved{a}, button_event(a, true), event::PointerMoved{a}, button_event(a, false),
-           event::PointerMoved{b}, button_event(b, true), event::PointerMoved{b}, button_event(b, false)},
-          counting);
-  // A button changes at most once per run: press, release, press, release.
-  EXPECT_EQ(applied, 4u) << "the release and what follows it wait";
-  h.frame({event::PointerMoved{b}}, counting);
-  EXPECT_EQ(applied, 6u) << "held events come first; the second press waits again";
-  EXPECT_EQ(ui.clicks, 1);
-  h.frame({}, counting);
-  EXPECT_EQ(applied, 8u);
-  h.frame({}, counting);
-  EXPECT_EQ(applied, 10u) << "the new move comes last";
-  EXPECT_EQ(ui.clicks, 2);
-  h.frame({}, counting);
-  EXPECT_EQ(applied, 10u);
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<Run> runs;
+  };
+  const auto moved = [](float x, float y) { return event::PointerMoved{{x, y}}; };
+  const auto press = [](float x, float y, PointerButton b = PointerButton::Primary) {
+    return button_event({x, y}, true, b);
+  };
+  const auto release = [](float x, float y, PointerButton b = PointerButton::Primary) {
+    return button_event({x, y}, false, b);
+  };
+  const Modifiers none{}, shift = Modifiers::shift_only();
+  const event::MouseWheel wheel{MouseWheelUnit::Line, {0, 1}, TouchPhase::Move, {}};
+  const event::Key key{Key::A, std::nullopt, true, false, {}};
+  const std::vector<Case> cases = {
+      {"moves only", {moved(20, 10), moved(30, 15)}, {{2, Vec2{30, 15}, {20, 5}, false, none, false}}},
+      {"hover, then a press",
+       {moved(20, 10), moved(30, 15), press(30, 15)},
+       {{1, Vec2{20, 10}, {10, 0}, false, none, false},
+        {2, Vec2{30, 15}, {10, 5}, true, none, false}}},
+      {"press, drag, release, press",
+       {moved(10, 10), press(10, 10), moved(20, 10), moved(30, 10), release(30, 10), moved(40, 10), press(40, 10)},
+       {{2, Vec2{10, 10}, {0, 0}, true, none, false},
+        {3, Vec2{30, 10}, {20, 0}, false, none, false},
+        {2, Vec2{40, 10}, {10, 0}, true, none, false}}},
+      {"a second button pressed mid-drag",
+       {moved(10, 10), press(10, 10, PointerButton::Secondary), moved(20, 10), moved(20, 10), press(20, 10),
+        moved(30, 10)},
+       {{2, Vec2{10, 10}, {0, 0}, false, none, false},
+        {1, Vec2{20, 10}, {10, 0}, false, none, false},
+        {2, Vec2{20, 10}, {0, 0}, true, none, false},
+        {1, Vec2{30, 10}, {10, 0}, true, none, false}}},
+      {"a press without its move",
+       {moved(20, 10), press(25, 10)},
+       {{2, Vec2{25, 10}, {15, 0}, true, none, false}}},
+      {"a change of Shift starts a piece",
+       {moved(20, 10), event::ModifiersChanged{shift}, moved(30, 10)},
+       {{1, Vec2{20, 10}, {10, 0}, false, none, false}, {2, Vec2{30, 10}, {10, 0}, false, shift, false}}},
+      {"modifiers that change none of Alt, Ctrl and Shift",
+       {moved(20, 10), event::ModifiersChanged{none}, moved(30, 10)},
+       {{3, Vec2{30, 10}, {20, 0}, false, none, false}}},
+      {"losing the focus lets go of Shift",
+       {event::ModifiersChanged{shift}, moved(20, 10), event::WindowFocused{false}, moved(30, 10)},
+       {{2, Vec2{20, 10}, {10, 0}, false, shift, false}, {2, Vec2{30, 10}, {10, 0}, false, none, false}}},
+      {"wheel and keys go with the rest", {moved(20, 10), wheel, key}, {{3, Vec2{20, 10}, {10, 0}, false, none, true}}},
+      {"the scroll of a frame goes to its last run",
+       {moved(20, 10), wheel, moved(30, 10), press(30, 10), release(30, 10), moved(35, 10)},
+       {{2, Vec2{20, 10}, {10, 0}, false, none, false},
+        {2, Vec2{30, 10}, {10, 0}, true, none, false},
+        {1, Vec2{30, 10}, {0, 0}, false, none, false},
+        {1, Vec2{35, 10}, {5, 0}, false, none, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    std::uint64_t applied = 0;
+    std::vector<Run> runs;
+    const auto record = [&](Context& ctx) {
+      const InputState& in = ctx.input();
+      runs.push_back({in.applied_event_count() - applied, in.latest_pos(), in.pointer_delta(),
+                      in.button_down(PointerButton::Primary), in.modifiers(), in.smooth_scroll_delta().y != 0});
+      applied = in.applied_event_count();
+    };
+    h.frame({moved(10, 10)}, record);
+    runs.clear();
+    h.frame(c.events, record);
+    ASSERT_EQ(runs.size(), c.runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Run& got = runs[i];
+      const Run& want = c.runs[i];
+      EXPECT_EQ(got.events, want.events);
+      EXPECT_EQ(got.pos, want.pos);
+      EXPECT_EQ(got.delta, want.delta);
+      EXPECT_EQ(got.primary, want.primary);
+      EXPECT_EQ(got.mods, want.mods);
+      EXPECT_EQ(got.scrolled, want.scrolled);
+    }
+  }
 }
 
 TEST(Clicks, ElsewhereGivesDefaultCursorAndNoClick) {
@@ -282,43 +340,6 @@ TEST(Input, PointerGoneLeavesNoLatestPosition) {
   EXPECT_EQ(h.ctx->input().pointer_delta(), (Vec2{0, 0}));
 }
 
-// A drag owns the movement from its press to its release: the move that carries the pointer to
-// a press belongs to the press, the move to a release is still the drag's, and the rest of the
-// frame's movement is the pointer's alone.
-TEST(Input, APressAndAReleaseSplitTheirFramesMovement) {
-  Harness h;
-  auto none = [](Context&) {};
-  h.frame({event::PointerMoved{{10, 10}}}, none);
-  h.frame({event::PointerMoved{{20, 10}}, event::PointerMoved{{30, 15}}, button_event({30, 15}, true, PointerButton::Secondary),
-           event::PointerMoved{{40, 20}}},
-          none);
-  const InputState& in = h.ctx->input();
-  ASSERT_TRUE(in.press_of(PointerButton::Secondary).has_value());
-  EXPECT_EQ(in.press_of(PointerButton::Secondary)->pos, (Vec2{30, 15}));
-  EXPECT_EQ(in.press_of(PointerButton::Secondary)->moved_before, (Vec2{10, 0}));
-  EXPECT_FALSE(in.press_of(PointerButton::Primary).has_value());
-  EXPECT_FALSE(in.release_of(PointerButton::Secondary).has_value());
-  EXPECT_EQ(in.pointer_delta(), (Vec2{30, 10}));
-
-  h.frame({event::PointerMoved{{50, 20}}, event::PointerMoved{{60, 30}}, button_event({60, 30}, false, PointerButton::Secondary),
-           event::PointerMoved{{90, 40}}},
-          none);
-  ASSERT_TRUE(in.release_of(PointerButton::Secondary).has_value());
-  EXPECT_EQ(in.release_of(PointerButton::Secondary)->pos, (Vec2{60, 30}));
-  EXPECT_EQ(in.release_of(PointerButton::Secondary)->moved_before, (Vec2{20, 10}));
-  EXPECT_FALSE(in.press_of(PointerButton::Secondary).has_value());
-  EXPECT_EQ(in.pointer_delta(), (Vec2{50, 20}));
-
-  // A press where the pointer already was owns none of the frame's earlier movement.
-  h.frame({event::PointerMoved{{95, 40}}, event::PointerMoved{{95, 40}}, button_event({95, 40}, true)}, none);
-  EXPECT_EQ(in.press_of(PointerButton::Primary)->moved_before, (Vec2{5, 0}));
-  // A button already up is no release.
-  h.frame({button_event({95, 40}, false, PointerButton::Middle)}, none);
-  EXPECT_FALSE(in.release_of(PointerButton::Middle).has_value());
-  h.frame({}, none);
-  EXPECT_FALSE(in.press_of(PointerButton::Primary).has_value());
-}
-
 // The pointer's movement of a batch is the sum of what the same events give a frame apiece,
 // also where the pointer leaves and comes back in between.
 TEST(Input, ABatchMovesThePointerAsFarAsAFrameApiece) {
@@ -351,11 +372,13 @@ TEST(Input, PressesByButtonAndHeldButtons) {
   h.frame({event::PointerMoved{{5, 5}}, button_event({5, 5}, true, PointerButton::Middle),
            button_event({5, 5}, true, PointerButton::Secondary)},
           none);
+  // Each press had a run of its own; the last one saw the secondary press with both held.
   const InputState& in = h.ctx->input();
-  EXPECT_TRUE(in.button_pressed(PointerButton::Middle));
+  EXPECT_FALSE(in.button_pressed(PointerButton::Middle));
   EXPECT_TRUE(in.button_pressed(PointerButton::Secondary));
   EXPECT_FALSE(in.button_pressed(PointerButton::Primary));
   EXPECT_TRUE(in.button_down(PointerButton::Middle));
+  EXPECT_TRUE(in.button_down(PointerButton::Secondary));
   h.frame({}, none);
   EXPECT_FALSE(h.ctx->input().button_pressed(PointerButton::Middle)) << "a press belongs to one frame";
   EXPECT_TRUE(h.ctx->input().button_down(PointerButton::Middle));
