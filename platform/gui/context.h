@@ -151,6 +151,7 @@ class Region {
   Region& operator=(const Region&) = delete;
 
   Context& ctx() const { return *ctx_; }
+  // A panel's region has the panel's id; a child region's counts the children before it.
   Id id() const { return id_; }
   const Style& style() const;
   const Layout& layout() const { return layout_; }
@@ -170,6 +171,11 @@ class Region {
   void add_space(float amount);
   // Places a rectangle of this size at the cursor and interacts with it.
   Response allocate_exact_size(Vec2 size, Sense sense);
+  // Places a rectangle of this size at the cursor and interacts with it under
+  // id. The ui may run several times a frame with widgets coming and going in
+  // between, so id must name the widget itself, the same in every run: not its
+  // place in the layout, nor a child region's id (those count what came first).
+  Response allocate_exact_size(Vec2 size, Sense sense, Id id);
   // Places a rectangle of this size at the cursor without interaction.
   Rect allocate_space(Vec2 size);
   // Interacts with any rectangle under an identity.

@@ -47,6 +47,10 @@ Response Region::allocate_exact_size(Vec2 size, Sense sense) {
   return interact(r, next_auto_id(), sense);
 }
 
+Response Region::allocate_exact_size(Vec2 size, Sense sense, Id id) {
+  return interact(allocate_space(size), id, sense);
+}
+
 Response Region::interact(const Rect& rect, Id id, Sense sense) {
   Response r;
   r.id = id;
