@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -60,11 +61,11 @@ void section_heading(gui::Region& region, std::string_view text) {
   region.add_space(2.0f);
 }
 
-gui::Response text_button(gui::Region& region, std::string_view text, bool selected) {
+gui::Response text_button(gui::Region& region, gui::Id id, std::string_view text, bool selected) {
   const gui::Style& style = region.style();
   const gui::Galley galley = region.layout_no_wrap(text, style.font_of(gui::TextRole::Body));
   const gui::Response response =
-      region.allocate_exact_size({galley.size.x, galley.size.y + 4.0f}, gui::Sense::click_only());
+      region.allocate_exact_size({galley.size.x, galley.size.y + 4.0f}, gui::Sense::click_only(), id);
   if (region.is_rect_visible(response.rect)) {
     const gui::Painter painter = region.painter();
     const gui::Color32 strong = strong_text(style);
@@ -78,10 +79,10 @@ gui::Response text_button(gui::Region& region, std::string_view text, bool selec
   return response;
 }
 
-gui::Response value_slider(gui::Region& region, std::string_view label, float& value, float min, float max,
+gui::Response value_slider(gui::Region& region, gui::Id id, std::string_view label, float& value, float min, float max,
                            const std::function<std::string(float)>& value_text) {
   const gui::Response response =
-      region.allocate_exact_size({region.available_width(), VALUE_SLIDER_HEIGHT}, gui::Sense::click_and_drag());
+      region.allocate_exact_size({region.available_width(), VALUE_SLIDER_HEIGHT}, gui::Sense::click_and_drag(), id);
   const float x0 = response.rect.min.x, y0 = response.rect.min.y;
   const float x1 = response.rect.max.x, y1 = response.rect.max.y;
 
@@ -127,13 +128,17 @@ void top_bar(AppState& state, gui::Region& region) {
     row.label("maquettery", TITLE_SIZE, std::nullopt, "proportional");
     row.with_layout(gui::Layout::right_to_left(gui::Align::Center), [&](gui::Region& right) {
       // Names the theme a click switches to.
-      if (text_button(right, ui_text(state.language, state.dark_theme ? TEXT_LIGHT : TEXT_DARK), false).clicked) {
+      if (text_button(right, gui::Id::of("theme"), ui_text(state.language, state.dark_theme ? TEXT_LIGHT : TEXT_DARK),
+                      false)
+              .clicked) {
         state.dark_theme = !state.dark_theme;
         apply_style(state.gui, state.dark_theme);
       }
       right.add_space(8.0f);
       for (Language language : {Language::French, Language::English, Language::Japanese}) {
-        if (text_button(right, language_label(language), state.language == language).clicked) {
+        if (text_button(right, gui::Id::of("language").with(static_cast<std::uint64_t>(language)),
+                        language_label(language), state.language == language)
+                .clicked) {
           state.language = language;
         }
       }
@@ -147,16 +152,21 @@ void tools_panel(AppState& state, gui::Region& region) {
   section_heading(region, text(TEXT_TOOLS));
   for (sculpt::Tool tool : {sculpt::Tool::Clay, sculpt::Tool::Smooth, sculpt::Tool::Move}) {
     const auto id = static_cast<TextId>(TEXT_FIRST_TOOL + static_cast<TextId>(tool));
-    if (text_button(region, text(id), state.tool == tool).clicked) state.tool = tool;
+    if (text_button(region, gui::Id::of("tool").with(static_cast<std::uint64_t>(tool)), text(id), state.tool == tool)
+            .clicked) {
+      state.tool = tool;
+    }
   }
 
   region.add_space(BLOCK_GAP);
-  value_slider(region, text(TEXT_SIZE), state.brush_size, 4.0f, 400.0f, brush_size_text);
-  value_slider(region, text(TEXT_STRENGTH), state.strengths[static_cast<std::size_t>(state.tool)], 0.0f, 1.0f,
-               strength_text);
+  value_slider(region, gui::Id::of("brush size"), text(TEXT_SIZE), state.brush_size, 4.0f, 400.0f, brush_size_text);
+  value_slider(region, gui::Id::of("strength"), text(TEXT_STRENGTH),
+               state.strengths[static_cast<std::size_t>(state.tool)], 0.0f, 1.0f, strength_text);
 
   region.add_space(BLOCK_GAP);
-  if (text_button(region, text(TEXT_SYMMETRY), state.symmetry).clicked) state.symmetry = !state.symmetry;
+  if (text_button(region, gui::Id::of("symmetry"), text(TEXT_SYMMETRY), state.symmetry).clicked) {
+    state.symmetry = !state.symmetry;
+  }
 
   region.add_space(BLOCK_GAP);
   section_heading(region, text(TEXT_HISTORY));
@@ -164,12 +174,12 @@ void tools_panel(AppState& state, gui::Region& region) {
   const bool can_undo = !state.sculpt.undo_stack.empty();
   const bool can_redo = !state.sculpt.redo_stack.empty();
   region.add_enabled_ui(can_undo, [&](gui::Region& r) {
-    if (text_button(r, text(TEXT_UNDO), false).clicked) state.sculpt.undo();
+    if (text_button(r, gui::Id::of("undo"), text(TEXT_UNDO), false).clicked) state.sculpt.undo();
   });
   region.add_enabled_ui(can_redo, [&](gui::Region& r) {
-    if (text_button(r, text(TEXT_REDO), false).clicked) state.sculpt.redo();
+    if (text_button(r, gui::Id::of("redo"), text(TEXT_REDO), false).clicked) state.sculpt.redo();
   });
-  if (text_button(region, text(TEXT_NEW_SPHERE), false).clicked) start_new_sphere(state);
+  if (text_button(region, gui::Id::of("new sphere"), text(TEXT_NEW_SPHERE), false).clicked) start_new_sphere(state);
   // The views of this frame cast their rays against what the buttons left (undo and redo keep
   // their own boxes; this catches whatever else left them stale).
   state.sculpt.refit_if_needed();
@@ -181,7 +191,9 @@ void tools_panel(AppState& state, gui::Region& region) {
                 weak_text(block.style()), "proportional");
     block.add_space(4.0f);
     for (NavPreset preset : {NavPreset::Maya, NavPreset::Blender, NavPreset::ZBrush}) {
-      if (text_button(block, nav_preset_label(preset), state.nav_preset == preset).clicked) {
+      if (text_button(block, gui::Id::of("navigation preset").with(static_cast<std::uint64_t>(preset)),
+                      nav_preset_label(preset), state.nav_preset == preset)
+              .clicked) {
         state.nav_preset = preset;
       }
     }
@@ -192,7 +204,9 @@ void tools_panel(AppState& state, gui::Region& region) {
 void reference_panel(AppState& state, gui::Region& region) {
   section_heading(region, ui_text(state.language, TEXT_REFERENCE));
   // Opening references is not there yet: the button stays disabled.
-  region.disabled([&](gui::Region& r) { text_button(r, ui_text(state.language, TEXT_OPEN_REFERENCE), false); });
+  region.disabled([&](gui::Region& r) {
+    text_button(r, gui::Id::of("open reference"), ui_text(state.language, TEXT_OPEN_REFERENCE), false);
+  });
 }
 
 }  // namespace app

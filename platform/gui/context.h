@@ -151,6 +151,7 @@ class Region {
   Region& operator=(const Region&) = delete;
 
   Context& ctx() const { return *ctx_; }
+  // A panel's region has the panel's id; a child region's counts the children before it.
   Id id() const { return id_; }
   const Style& style() const;
   const Layout& layout() const { return layout_; }
@@ -164,12 +165,14 @@ class Region {
   float available_height() const { return available_rect().height(); }
   Painter painter() const;
   bool is_rect_visible(const Rect& rect) const;
-  Id next_auto_id() const;
 
   // Empty space along the layout direction.
   void add_space(float amount);
-  // Places a rectangle of this size at the cursor and interacts with it.
-  Response allocate_exact_size(Vec2 size, Sense sense);
+  // Places a rectangle of this size at the cursor and interacts with it under
+  // id. The ui may run several times a frame with widgets coming and going in
+  // between, so id must name the widget itself, the same in every run: not its
+  // place in the layout, nor a child region's id (those count what came first).
+  Response allocate_exact_size(Vec2 size, Sense sense, Id id);
   // Places a rectangle of this size at the cursor without interaction.
   Rect allocate_space(Vec2 size);
   // Interacts with any rectangle under an identity.
@@ -201,6 +204,9 @@ class Region {
   friend class Context;
   Region(Context* ctx, Id id, Rect max_rect, Layout layout, Rect clip, bool enabled, float opacity);
   Rect next_item_rect(Vec2 size) const;
+  // By place in the layout: only for what keeps no state between runs (a
+  // label's hover).
+  Id next_auto_id() const;
   void advance(const Rect& item);
   void child(const Rect& max_rect, const Layout& layout, bool enabled, std::string_view salt,
              const std::function<void(Region&)>& content, bool take_all);

@@ -42,9 +42,8 @@ const Response& Response::on_hover_cursor(Context& ctx, CursorIcon icon) const {
   return *this;
 }
 
-Response Region::allocate_exact_size(Vec2 size, Sense sense) {
-  Rect r = allocate_space(size);
-  return interact(r, next_auto_id(), sense);
+Response Region::allocate_exact_size(Vec2 size, Sense sense, Id id) {
+  return interact(allocate_space(size), id, sense);
 }
 
 Response Region::interact(const Rect& rect, Id id, Sense sense) {

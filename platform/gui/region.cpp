@@ -137,7 +137,7 @@ Galley Region::layout_wrapped(std::string_view text, const FontId& font, float w
 Response Region::label_in(std::string_view text, const FontId& font, std::optional<Color32> color) {
   float wrap = layout_.is_horizontal() ? std::numeric_limits<float>::infinity() : available_width();
   Galley g = std::isinf(wrap) ? layout_no_wrap(text, font) : layout_wrapped(text, font, wrap);
-  Response r = allocate_exact_size(g.size, Sense::hover());
+  Response r = interact(allocate_space(g.size), next_auto_id(), Sense::hover());
   if (is_rect_visible(r.rect)) painter().galley(r.rect.min, g, color.value_or(style().visuals.text_color()));
   return r;
 }

@@ -137,7 +137,7 @@ struct PanelFrame {
         heading_rects[static_cast<size_t>(l)] =
             r.label_in(app::ui_text(l, 13), r.style().font_of(gui::TextRole::Heading), std::nullopt).rect;
       }
-      gui::Response button = app::text_button(r, app::ui_text(Language::English, 16), false);
+      gui::Response button = app::text_button(r, gui::Id::of("new sphere"), app::ui_text(Language::English, 16), false);
       button_rect = button.rect;
       if (button.clicked) ++clicks;
     });

@@ -37,7 +37,7 @@ struct ButtonUi {
   int clicks = 0;
   void operator()(Context& ctx) {
     ctx.central_panel(Frame::none(), [&](Region& r) {
-      last = r.allocate_exact_size({80, 20}, Sense::click_only());
+      last = r.allocate_exact_size({80, 20}, Sense::click_only(), Id::of("button"));
       last.on_hover_cursor(r.ctx(), CursorIcon::PointingHand);
       if (last.clicked) ++clicks;
     });
@@ -196,9 +196,9 @@ TEST(Focus, TabStepsInOrderAndActivationHasNoPointerPosition) {
   Response r[3];
   auto ui = [&](Context& ctx) {
     ctx.central_panel(Frame::none(), [&](Region& reg) {
-      r[0] = reg.allocate_exact_size({80, 20}, Sense::click_only());
-      reg.disabled([&](Region& d) { d.allocate_exact_size({80, 20}, Sense::click_only()); });
-      r[1] = reg.allocate_exact_size({80, 20}, Sense::click_and_drag());
+      r[0] = reg.allocate_exact_size({80, 20}, Sense::click_only(), Id::of("first"));
+      reg.disabled([&](Region& d) { d.allocate_exact_size({80, 20}, Sense::click_only(), Id::of("disabled")); });
+      r[1] = reg.allocate_exact_size({80, 20}, Sense::click_and_drag(), Id::of("second"));
       r[2] = reg.interact(Rect{{200, 100}, {300, 200}}, reg.id().with("area"), Sense::drag_only());
     });
   };
@@ -576,10 +576,10 @@ TEST(Layout, DisabledChildTakesNoInputAndFades) {
   auto ui = [&](Context& ctx) {
     ctx.central_panel(Frame::none(), [&](Region& r) {
       r.add_enabled_ui(false, [&](Region& d) {
-        disabled_r = d.allocate_exact_size({100, 20}, Sense::click_only());
+        disabled_r = d.allocate_exact_size({100, 20}, Sense::click_only(), Id::of("disabled"));
         opacity = d.painter().opacity();
       });
-      enabled_r = r.allocate_exact_size({100, 20}, Sense::click_only());
+      enabled_r = r.allocate_exact_size({100, 20}, Sense::click_only(), Id::of("enabled"));
     });
   };
   h.frame({}, ui);
