@@ -1,0 +1,132 @@
+// The GUI's share of a frame at 1440 x 900: one run of the real panels and views without input,
+// a whole frame without input, and a frame whose input is cut into 21 pieces by 20 button or
+// modifier changes. CPU time is the figure to read; the device's work is waited for outside
+// the measured time.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "app_state.h"
+#include "platform/webgpu/headless.h"
+#include "ui_frame.h"
+
+namespace {
+
+constexpr std::uint32_t W = 1440, H = 900;
+constexpr double FRAME_S = 1.0 / 60.0;
+
+const gpu::HeadlessGpu& bench_gpu() {
+  static const std::optional<gpu::HeadlessGpu> gpu = [] {
+    std::string error;
+    auto g = gpu::HeadlessGpu::create(error);
+    if (!g) {
+      std::fprintf(stderr, "no GPU adapter: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return g;
+  }();
+  return *gpu;
+}
+
+// A state whose fonts are built and views laid out, and the surface its frames draw into.
+struct Scene {
+  std::unique_ptr<app::AppState> state;
+  gpu::TestTexture surface;
+  double time = 0.0;
+
+  Scene()
+      : state(std::make_unique<app::AppState>(bench_gpu().device, bench_gpu().queue, WGPUTextureFormat_RGBA8Unorm,
+                                              app::Language::English)),
+        surface(gpu::create_test_texture(bench_gpu().device, W, H)) {
+    for (int i = 0; i < 3; ++i) frame();
+    settle();
+  }
+
+  void frame() {
+    time += FRAME_S;
+    state->render_frame(time, surface.view, W, H, 1.0f);
+  }
+  // Whatever input a frame left for later goes through, and the device catches up.
+  void settle() {
+    for (int i = 0; i < 40 && !state->frame_samples.empty(); ++i) frame();
+    gpu::wait_for_queue(bench_gpu().instance, bench_gpu().queue);
+  }
+  void sample(glm::vec2 pos, app::PointerPhase phase, std::uint8_t button) {
+    app::PointerSample s;
+    s.pos = pos;
+    s.phase = phase;
+    s.button = button;
+    state->push_input_event(app::InputEvent{app::InputEvent::Pointer{s}});
+  }
+};
+
+void BM_GuiRunWithoutInput(benchmark::State& bench) {
+  Scene scene;
+  for (auto _ : bench) {
+    gui::RawInput input;
+    input.screen_rect = {{0.0f, 0.0f}, {static_cast<float>(W), static_cast<float>(H)}};
+    scene.time += FRAME_S;
+    input.time = scene.time;
+    input.native_pixels_per_point = 1.0f;
+    app::AppState& s = *scene.state;
+    gui::FullOutput out = s.run_gui(std::move(input), [&s](gui::Context& ctx) { app::ui_frame(s, ctx); });
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_GuiRunWithoutInput)->Unit(benchmark::kMicrosecond);
+
+// One frame after `push` queued its input, the frames after it (for anything held back) and the
+// device's work outside the measured time. Those take far longer than the frame itself, hence
+// the fixed count.
+template <typename Push>
+void frame_after(benchmark::State& bench, Push push) {
+  Scene scene;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    push(scene);
+    bench.ResumeTiming();
+    scene.frame();
+    bench.PauseTiming();
+    scene.settle();
+    bench.ResumeTiming();
+  }
+}
+
+void BM_FrameWithoutInput(benchmark::State& bench) {
+  frame_after(bench, [](Scene&) {});
+}
+BENCHMARK(BM_FrameWithoutInput)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
+// Ten middle clicks over the tools panel, where they change nothing.
+void BM_FrameWithTenMiddleClicks(benchmark::State& bench) {
+  frame_after(bench, [](Scene& scene) {
+    const glm::vec2 on_panel{150.0f, 470.0f};
+    scene.sample(on_panel, app::PointerPhase::Move, app::NO_BUTTON);
+    for (int i = 0; i < 10; ++i) {
+      scene.sample(on_panel, app::PointerPhase::Down, 2);
+      scene.sample(on_panel, app::PointerPhase::Up, 2);
+    }
+  });
+}
+BENCHMARK(BM_FrameWithTenMiddleClicks)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
+// Alt down and up ten times.
+void BM_FrameWithTwentyAltChanges(benchmark::State& bench) {
+  frame_after(bench, [](Scene& scene) {
+    for (int i = 0; i < 20; ++i) {
+      app::KeyModifiers m;
+      m.alt = i % 2 == 0;
+      scene.state->push_input_event(app::InputEvent{app::InputEvent::Modifiers{m}});
+    }
+  });
+}
+BENCHMARK(BM_FrameWithTwentyAltChanges)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
+}  // namespace
+
+BENCHMARK_MAIN();
