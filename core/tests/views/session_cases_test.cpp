@@ -162,7 +162,7 @@ const std::vector<Row>& rows() {
            [](const Outcome& o) {
              EXPECT_NEAR(o.cameras[0].yaw, 0.32f, 1e-4f);
              EXPECT_NEAR(o.cameras[0].pitch, 0.264f, 1e-4f);
-             EXPECT_EQ(o.undo_vertices.size(), 1u) << "the stroke";
+             EXPECT_EQ(o.undo.size(), 1u) << "the stroke";
            }},
       {.name = "a release in view 1 and a press in view 0 in one frame",
        .start = preset(NavPreset::ZBrush),
@@ -173,7 +173,7 @@ const std::vector<Row>& rows() {
              EXPECT_NEAR(o.cameras[1].yaw, -0.24f, 1e-4f);
              EXPECT_NEAR(o.cameras[1].pitch, 0.28f, 1e-4f);
              expect_default(o.cameras[0], "camera 0");
-             EXPECT_EQ(o.undo_vertices.size(), 1u) << "view 0's stroke";
+             EXPECT_EQ(o.undo.size(), 1u) << "view 0's stroke";
            }},
       {.name = "a press in view 1 that moves out of it in the same frame",
        .start = preset(NavPreset::ZBrush),
@@ -207,7 +207,7 @@ const std::vector<Row>& rows() {
        .check =
            [](const Outcome& o) {
              EXPECT_NEAR(o.cameras[0].yaw, -0.24f, 1e-4f) << "the secondary button's turn";
-             EXPECT_TRUE(o.undo_vertices.empty()) << "no stroke";
+             EXPECT_TRUE(o.undo.empty()) << "no stroke";
            }},
       {.name = "secondary then primary pressed in one frame in view 1 with Ctrl",
        .start = preset(NavPreset::ZBrush),
@@ -231,7 +231,7 @@ const std::vector<Row>& rows() {
        .start = preset(NavPreset::ZBrush),
        .script = "move 300 350 | down primary | move 310 350, move 320 350, mods shift, move 330 350, "
                  "move 340 350 | up primary, mods none",
-       .check = [](const Outcome& o) { EXPECT_EQ(o.undo_vertices.size(), 1u); },
+       .check = [](const Outcome& o) { EXPECT_EQ(o.undo.size(), 1u); },
        // The dabs after Shift smooth, those before it do not.
        .unlike = {"move 300 350 | down primary | move 310 350, move 320 350, move 330 350, move 340 350 | up primary",
                   "mods shift, move 300 350 | down primary | move 310 350, move 320 350, move 330 350, "
@@ -247,7 +247,7 @@ const std::vector<Row>& rows() {
       {.name = "a pen press without pressure and its pressured sample in one frame",
        .start = preset(NavPreset::ZBrush),
        .script = "pen move 330 360 0 | pen down 0, pen move 336 362 0.6 | pen move 342 364 0.7 | pen up",
-       .check = [](const Outcome& o) { EXPECT_EQ(o.undo_vertices.size(), 1u); },
+       .check = [](const Outcome& o) { EXPECT_EQ(o.undo.size(), 1u); },
        // The first dab takes the pressure of the touch's first sample that has one, in
        // whichever frame that comes.
        .same_as = "pen move 330 360 0 | pen down 0.6, pen move 336 362 0.6 | pen move 342 364 0.7 | pen up"},

@@ -12,11 +12,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include <glm/common.hpp>
 #include <gtest/gtest.h>
 
 #include "app_state.h"
@@ -170,8 +170,8 @@ inline std::string describe(const Frames& frames) {
 struct Outcome {
   std::array<Camera, 2> cameras;
   std::vector<glm::vec3> positions;
-  std::vector<std::vector<std::uint32_t>> undo_vertices;
-  std::vector<std::vector<std::uint32_t>> redo_vertices;
+  std::vector<sculpt::HistoryEntry> undo;
+  std::vector<sculpt::HistoryEntry> redo;
   float split_ratio = 0.0f;
   std::array<DragMode, 2> modes{};
   sculpt::Tool tool = sculpt::Tool::Clay;
@@ -181,12 +181,6 @@ struct Outcome {
   std::array<float, 3> strengths{};
   bool dark_theme = true;
 };
-
-inline std::vector<std::vector<std::uint32_t>> vertex_lists(const std::vector<sculpt::HistoryEntry>& stack) {
-  std::vector<std::vector<std::uint32_t>> out;
-  for (const sculpt::HistoryEntry& e : stack) out.push_back(e.vertices);
-  return out;
-}
 
 // Sends `frames` to a fresh state made as `setup` says, a render_frame per frame after one that
 // lays the views out. A fresh state per run keeps every batching on the same start, the GUI
@@ -216,8 +210,8 @@ inline Outcome run_frames(const gpu::HeadlessGpu& g, const Start& start, const F
   Outcome o;
   o.cameras = state->cameras;
   o.positions = state->sculpt.mesh.positions;
-  o.undo_vertices = vertex_lists(state->sculpt.undo_stack);
-  o.redo_vertices = vertex_lists(state->sculpt.redo_stack);
+  o.undo = state->sculpt.undo_stack;
+  o.redo = state->sculpt.redo_stack;
   o.split_ratio = state->split_ratio;
   o.modes = {state->view_drags[0].mode, state->view_drags[1].mode};
   o.tool = state->tool;
@@ -230,6 +224,43 @@ inline Outcome run_frames(const gpu::HeadlessGpu& g, const Start& start, const F
 }
 
 inline constexpr float TOLERANCE = 1e-4f;
+
+inline float largest_component(glm::vec3 d) { return std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)}); }
+
+// Whether undoing `b` puts back what undoing `a` does: the same before and after positions, vertex
+// by vertex, within the tolerance; empty when it does. The order of first touch is not compared,
+// and a vertex that only one entry holds must have barely moved: which dab first reaches a vertex
+// at a brush's rim, or whether one reaches it at all, turns on float noise such as a camera a few
+// ulps apart after a turn or a wheel notch handed out over other frames.
+inline std::string entry_difference(const sculpt::HistoryEntry& a, const sculpt::HistoryEntry& b) {
+  std::unordered_map<std::uint32_t, std::size_t> in_b;
+  for (std::size_t i = 0; i < b.vertices.size(); ++i) in_b.emplace(b.vertices[i], i);
+  std::size_t unlike = 0, only_a = 0, only_b = 0;
+  float worst = 0.0f;
+  for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+    const auto j = in_b.find(a.vertices[i]);
+    if (j == in_b.end()) {
+      const float moved = largest_component(a.after[i] - a.before[i]);
+      if (!(moved <= TOLERANCE)) ++only_a;
+      worst = std::max(worst, moved);
+      continue;
+    }
+    const float d = std::max(largest_component(a.before[i] - b.before[j->second]),
+                             largest_component(a.after[i] - b.after[j->second]));
+    if (!(d <= TOLERANCE)) ++unlike;
+    worst = std::max(worst, d);
+    in_b.erase(j);
+  }
+  for (const auto& [v, i] : in_b) {
+    const float moved = largest_component(b.after[i] - b.before[i]);
+    if (!(moved <= TOLERANCE)) ++only_b;
+    worst = std::max(worst, moved);
+  }
+  if (unlike + only_a + only_b == 0) return {};
+  return std::to_string(unlike) + " vertices put back elsewhere, " + std::to_string(only_a) + " moved only with a frame per event, " +
+         std::to_string(only_b) + " only here (" + std::to_string(a.vertices.size()) + " and " +
+         std::to_string(b.vertices.size()) + " vertices, off by up to " + std::to_string(worst) + ")";
+}
 
 // Everything in which `got` is not what `want` (the frame-per-event run) is, one line each.
 inline std::vector<std::string> differences(const Outcome& want, const Outcome& got) {
@@ -258,8 +289,7 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
     std::size_t off = 0, worst = 0;
     float most = 0.0f;
     for (std::size_t i = 0; i < want.positions.size(); ++i) {
-      const glm::vec3 d = glm::abs(want.positions[i] - got.positions[i]);
-      const float m = std::max({d.x, d.y, d.z});
+      const float m = largest_component(want.positions[i] - got.positions[i]);
       if (!(m <= TOLERANCE)) {
         ++off;
         if (!(m <= most)) {
@@ -279,14 +309,12 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
       return;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i]) {
-        out.push_back(std::string(name) + " entry " + std::to_string(i) + " holds " + std::to_string(b[i].size()) +
-                      " vertices instead of " + std::to_string(a[i].size()) + " (or others)");
-      }
+      const std::string d = entry_difference(a[i], b[i]);
+      if (!d.empty()) out.push_back(std::string(name) + " entry " + std::to_string(i) + ": " + d);
     }
   };
-  history("undo", want.undo_vertices, got.undo_vertices);
-  history("redo", want.redo_vertices, got.redo_vertices);
+  history("undo", want.undo, got.undo);
+  history("redo", want.redo, got.redo);
   if (!near(want.split_ratio, got.split_ratio)) note("split ratio", want.split_ratio, got.split_ratio);
   for (std::size_t v = 0; v < 2; ++v) {
     if (got.modes[v] != DragMode::Idle) note("drag left open in view " + std::to_string(v) + ", mode",
