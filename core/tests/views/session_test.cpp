@@ -1,8 +1,9 @@
 // Made-up sessions of drags, clicks and wheel turns sent through the real frame function: however
 // the events are batched into frames, the session ends as it does with a frame per event.
 //
-// MAQUETTERY_SESSIONS sets how many sessions run (a handful by default), MAQUETTERY_FIRST_SESSION
-// the seed of the first; a failure names its seed, so one session can be run again alone.
+// MAQUETTERY_SESSIONS sets how many sessions run (six by default), MAQUETTERY_FIRST_SESSION the
+// seed of the first, under CTest as well as when run directly; a failure names its seed, so that
+// one session can be run again alone.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -315,44 +316,47 @@ std::vector<Batching> batchings_of(const std::vector<Step>& steps, std::uint64_t
   return out;
 }
 
-std::vector<std::uint64_t> session_seeds() {
-  const std::uint64_t first = env_number("MAQUETTERY_FIRST_SESSION", 1);
-  const std::uint64_t count = env_number("MAQUETTERY_SESSIONS", DEFAULT_SESSIONS);
-  std::vector<std::uint64_t> seeds;
-  for (std::uint64_t i = 0; i < count; ++i) seeds.push_back(first + i);
-  return seeds;
-}
+// The sessions are shared out over a fixed set of cases, so that their names (which CTest
+// learns once) stay the same whatever the environment asks for, and CTest can run them side by side.
+constexpr std::uint64_t SHARDS = 6;
 
-class SessionTest : public SessionDeviceTest, public testing::WithParamInterface<std::uint64_t> {};
+class SessionTest : public SessionDeviceTest, public testing::WithParamInterface<std::uint64_t> {
+ protected:
+  void check_session(std::uint64_t seed) {
+    const Session session = SessionMaker(seed).make();
+    const Frames one_each = frame_per_event(session.steps);
+    const Outcome want = run(session.start, one_each);
+    const std::string replay = "seed " + std::to_string(seed) + " (MAQUETTERY_FIRST_SESSION=" + std::to_string(seed) +
+                               " MAQUETTERY_SESSIONS=1)";
+    const std::string story = "\n  preset " + std::to_string(static_cast<int>(session.start.preset)) + ", tool " +
+                              std::to_string(static_cast<int>(session.start.tool)) + ", symmetry " +
+                              std::to_string(session.start.symmetry) + ", brush " +
+                              std::to_string(session.start.brush_size) + "\n  " + describe(one_each);
+    if (want.modes[0] != DragMode::Idle || want.modes[1] != DragMode::Idle) {
+      ADD_FAILURE() << replay << ": a frame per event leaves a drag open" << story;
+      return;
+    }
+    bool told = false;
+    for (const Batching& b : batchings_of(session.steps, seed)) {
+      const std::vector<std::string> diffs = differences(want, run(session.start, b.frames));
+      if (diffs.empty()) continue;
+      ADD_FAILURE() << replay << ", batching \"" << b.name << "\":" << joined(diffs)
+                    << (told ? "" : "\n  the session, a frame per event:" + story) << "\n  batched as: "
+                    << describe(b.frames);
+      told = true;
+    }
+  }
+};
 
 TEST_P(SessionTest, EveryBatchingEndsAsAFramePerEvent) {
-  const std::uint64_t seed = GetParam();
-  const Session session = SessionMaker(seed).make();
-  const Frames one_each = frame_per_event(session.steps);
-  const Outcome want = run(session.start, one_each);
-  const std::string replay = "seed " + std::to_string(seed) + " (MAQUETTERY_FIRST_SESSION=" + std::to_string(seed) +
-                             " MAQUETTERY_SESSIONS=1)";
-  const std::string story = "\n  preset " + std::to_string(static_cast<int>(session.start.preset)) + ", tool " +
-                            std::to_string(static_cast<int>(session.start.tool)) + ", symmetry " +
-                            std::to_string(session.start.symmetry) + ", brush " +
-                            std::to_string(session.start.brush_size) + "\n  " + describe(one_each);
-  ASSERT_EQ(want.modes[0], DragMode::Idle) << replay << ": a frame per event leaves a drag open" << story;
-  ASSERT_EQ(want.modes[1], DragMode::Idle) << replay << ": a frame per event leaves a drag open" << story;
-
-  bool told = false;
-  for (const Batching& b : batchings_of(session.steps, seed)) {
-    const std::vector<std::string> diffs = differences(want, run(session.start, b.frames));
-    if (diffs.empty()) continue;
-    ADD_FAILURE() << replay << ", batching \"" << b.name << "\":" << joined(diffs)
-                  << (told ? "" : "\n  the session, a frame per event:" + story) << "\n  batched as: "
-                  << describe(b.frames);
-    told = true;
-  }
+  const std::uint64_t first = env_number("MAQUETTERY_FIRST_SESSION", 1);
+  const std::uint64_t count = env_number("MAQUETTERY_SESSIONS", DEFAULT_SESSIONS);
+  for (std::uint64_t i = GetParam(); i < count; i += SHARDS) check_session(first + i);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SessionTest, testing::ValuesIn(session_seeds()),
+INSTANTIATE_TEST_SUITE_P(Sessions, SessionTest, testing::Range<std::uint64_t>(0, SHARDS),
                          [](const testing::TestParamInfo<std::uint64_t>& info) {
-                           return "seed_" + std::to_string(info.param);
+                           return "share_" + std::to_string(info.param);
                          });
 
 }  // namespace
