@@ -3,7 +3,7 @@
 //
 // A script lists events with ',' between them and '|' where its batching ends a frame:
 //   move X Y          the mouse moves there (pressure 1 while the primary button is held)
-//   down B, up B      B (primary, secondary, middle) goes down or up where the pointer is
+//   down B / up B     B (primary, secondary, middle) goes down or up where the pointer is
 //   pen move X Y P    the pen moves there with pressure P
 //   pen down P        the pen touches down where the pointer is, with pressure P
 //   pen up            the pen lifts
@@ -200,6 +200,15 @@ const std::vector<Row>& rows() {
              EXPECT_NEAR(o.split_ratio, (490.0f - CENTRAL_X0) / CENTRAL_WIDTH, 1e-4f);
              expect_default(o.cameras[0], "camera 0");
              expect_default(o.cameras[1], "camera 1");
+           }},
+      {.name = "a size slider drag whose last moves come with its release off the slider",
+       .start = preset(NavPreset::ZBrush),
+       .script = "move 70 192, down primary | move 90 195, move 100 230, up primary",
+       .check =
+           [](const Outcome& o) {
+             // The slider runs from x = 20 to 180 over sizes 4 to 400 and follows the pointer
+             // for as long as it is held, wherever it goes.
+             EXPECT_NEAR(o.brush_size, 4.0f + 396.0f * (100.0f - 20.0f) / 160.0f, 1e-3f);
            }},
       {.name = "secondary then primary pressed in one frame on the mesh in view 0",
        .start = preset(NavPreset::ZBrush),
