@@ -86,8 +86,9 @@ gui::Response value_slider(gui::Region& region, gui::Id id, std::string_view lab
   const float x0 = response.rect.min.x, y0 = response.rect.min.y;
   const float x1 = response.rect.max.x, y1 = response.rect.max.y;
 
-  // Update before drawing, so the knob and the text show this frame's value.
-  if ((response.dragged || response.clicked) && response.interact_pointer_pos) {
+  // Update before drawing, so the knob and the text show this frame's value. Like every drag,
+  // the slider takes the pointer up to its release.
+  if ((response.dragged || response.clicked || response.drag_stopped) && response.interact_pointer_pos) {
     const float t = std::clamp((response.interact_pointer_pos->x - x0) / (x1 - x0), 0.0f, 1.0f);
     const float v = min + (max - min) * t;
     if (v != value) value = v;
