@@ -51,11 +51,8 @@ struct Scene {
     time += FRAME_S;
     state->render_frame(time, surface.view, W, H, 1.0f);
   }
-  // Whatever input a frame left for later goes through, and the device catches up.
-  void settle() {
-    for (int i = 0; i < 40 && !state->frame_samples.empty(); ++i) frame();
-    gpu::wait_for_queue(bench_gpu().instance, bench_gpu().queue);
-  }
+  // The device catches up.
+  void settle() { gpu::wait_for_queue(bench_gpu().instance, bench_gpu().queue); }
   void sample(glm::vec2 pos, app::PointerPhase phase, std::uint8_t button) {
     app::PointerSample s;
     s.pos = pos;
@@ -65,9 +62,24 @@ struct Scene {
   }
 };
 
-void BM_GuiRunWithoutInput(benchmark::State& bench) {
+void push_alt_changes(Scene& scene, int count) {
+  for (int i = 0; i < count; ++i) {
+    app::KeyModifiers m;
+    m.alt = i % 2 == 0;
+    scene.state->push_input_event(app::InputEvent{app::InputEvent::Modifiers{m}});
+  }
+}
+
+// The GUI runs of one frame without drawing: one run without input, or 21 when 20 changes of
+// Alt cut the input.
+void gui_runs(benchmark::State& bench, int cuts) {
   Scene scene;
   for (auto _ : bench) {
+    if (cuts > 0) {
+      bench.PauseTiming();
+      push_alt_changes(scene, cuts);
+      bench.ResumeTiming();
+    }
     gui::RawInput input;
     input.screen_rect = {{0.0f, 0.0f}, {static_cast<float>(W), static_cast<float>(H)}};
     scene.time += FRAME_S;
@@ -78,11 +90,13 @@ void BM_GuiRunWithoutInput(benchmark::State& bench) {
     benchmark::DoNotOptimize(out);
   }
 }
+void BM_GuiRunWithoutInput(benchmark::State& bench) { gui_runs(bench, 0); }
+void BM_GuiRunsOfTwentyAltChanges(benchmark::State& bench) { gui_runs(bench, 20); }
 BENCHMARK(BM_GuiRunWithoutInput)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiRunsOfTwentyAltChanges)->Unit(benchmark::kMicrosecond);
 
-// One frame after `push` queued its input, the frames after it (for anything held back) and the
-// device's work outside the measured time. Those take far longer than the frame itself, hence
-// the fixed count.
+// One frame after `push` queued its input, and the device's work outside the measured time,
+// which takes far longer than the frame itself, hence the fixed count.
 template <typename Push>
 void frame_after(benchmark::State& bench, Push push) {
   Scene scene;
@@ -117,13 +131,7 @@ BENCHMARK(BM_FrameWithTenMiddleClicks)->Unit(benchmark::kMicrosecond)->Iteration
 
 // Alt down and up ten times.
 void BM_FrameWithTwentyAltChanges(benchmark::State& bench) {
-  frame_after(bench, [](Scene& scene) {
-    for (int i = 0; i < 20; ++i) {
-      app::KeyModifiers m;
-      m.alt = i % 2 == 0;
-      scene.state->push_input_event(app::InputEvent{app::InputEvent::Modifiers{m}});
-    }
-  });
+  frame_after(bench, [](Scene& scene) { push_alt_changes(scene, 20); });
 }
 BENCHMARK(BM_FrameWithTwentyAltChanges)->Unit(benchmark::kMicrosecond)->Iterations(40);
 
