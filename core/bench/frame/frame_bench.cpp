@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -21,15 +20,12 @@ constexpr std::uint32_t W = 1440, H = 900;
 constexpr double FRAME_S = 1.0 / 60.0;
 
 const gpu::HeadlessGpu& bench_gpu() {
-  static const std::optional<gpu::HeadlessGpu> gpu = [] {
-    std::string error;
-    auto g = gpu::HeadlessGpu::create(error);
-    if (!g) {
-      std::fprintf(stderr, "no GPU adapter: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return g;
-  }();
+  std::string error;
+  const gpu::HeadlessGpu* gpu = gpu::shared_headless_gpu(error);
+  if (gpu == nullptr) {
+    std::fprintf(stderr, "no GPU adapter: %s\n", error.c_str());
+    std::exit(1);
+  }
   return *gpu;
 }
 

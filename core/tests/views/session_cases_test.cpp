@@ -49,14 +49,7 @@ std::vector<Step> parse_script(const std::string& script) {
   glm::vec2 pos{0.0f, 0.0f};
   bool primary_held = false;
   const auto pointer = [&](PointerPhase phase, std::uint8_t button, bool pen, float pressure) {
-    PointerSample s;
-    s.pointer_id = pen ? PEN_ID : 0;
-    s.device = pen ? PointerDevice::Pen : PointerDevice::Mouse;
-    s.pos = pos;
-    s.phase = phase;
-    s.button = button;
-    s.pressure = pen ? pressure : (primary_held ? 1.0f : 0.0f);
-    steps.emplace_back(InputEvent{InputEvent::Pointer{s}});
+    steps.emplace_back(pointer_event(pos, phase, button, pen, pressure, primary_held));
   };
   std::string text = script;
   for (char& c : text) {

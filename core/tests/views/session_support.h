@@ -45,6 +45,20 @@ inline constexpr std::uint8_t MIDDLE = 2;
 // Pens report 2^32 + their own id.
 inline constexpr std::uint64_t PEN_ID = (std::uint64_t{1} << 32) + 3;
 
+// A pointer report as the host makes it: a mouse has pressure 1 while its primary button is
+// held, a pen the pressure it is given.
+inline InputEvent pointer_event(glm::vec2 pos, PointerPhase phase, std::uint8_t button, bool pen, float pen_pressure,
+                                bool primary_held) {
+  PointerSample s;
+  s.pointer_id = pen ? PEN_ID : 0;
+  s.device = pen ? PointerDevice::Pen : PointerDevice::Mouse;
+  s.pos = pos;
+  s.phase = phase;
+  s.button = button;
+  s.pressure = pen ? pen_pressure : (primary_held ? 1.0f : 0.0f);
+  return InputEvent{InputEvent::Pointer{s}};
+}
+
 // A frame without input of its own, which every batching keeps.
 struct Idle {};
 // Where a scripted batching ends a frame; a frame per event passes over it.

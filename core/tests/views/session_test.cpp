@@ -100,16 +100,8 @@ class SessionMaker {
   void idle(int n = 1) {
     for (int i = 0; i < n; ++i) steps_.emplace_back(Idle{});
   }
-  // A mouse has pressure 1 while its primary button is held; a pen's is given.
   void sample(PointerPhase phase, std::uint8_t button, float pen_pressure) {
-    PointerSample s;
-    s.pointer_id = pen_ ? PEN_ID : 0;
-    s.device = pen_ ? PointerDevice::Pen : PointerDevice::Mouse;
-    s.pos = pos_;
-    s.phase = phase;
-    s.button = button;
-    s.pressure = pen_ ? pen_pressure : (primary_held_ ? 1.0f : 0.0f);
-    push(InputEvent{InputEvent::Pointer{s}});
+    push(pointer_event(pos_, phase, button, pen_, pen_pressure, primary_held_));
   }
   void move(glm::vec2 p, float pen_pressure = 0.0f) {
     pos_ = inside_window(p);
