@@ -31,13 +31,13 @@ std::optional<sculpt::RayHit> pick_sculpt_mesh(const AppState& state, const gui:
   return state.sculpt.bvh.raycast(state.sculpt.mesh, ray.origin, ray.direction);
 }
 
-std::optional<std::size_t> primary_button_sample(const AppState& state, PointerPhase phase) {
+std::optional<std::size_t> primary_press_sample(const AppState& state) {
   // A run's piece of the input ends at its one press or release, so its samples hold at most one
-  // of the primary button; samples of other buttons, or of none (a Down without a known button),
-  // do not count.
+  // press of the primary button; samples of other buttons, or of none (a Down without a known
+  // button), do not count.
   for (std::size_t i = 0; i < state.frame_samples.size(); ++i) {
     const PointerSample& s = state.frame_samples[i];
-    if (s.phase == phase && s.button == 0) return i;
+    if (s.phase == PointerPhase::Down && s.button == 0) return i;
   }
   return std::nullopt;
 }

@@ -27,9 +27,9 @@ float world_per_point_at(const AppState& state, const glm::vec3& point, float vi
 // Closest hit of camera 0's ray through (px, py) in view 0's rectangle.
 std::optional<sculpt::RayHit> pick_sculpt_mesh(const AppState& state, const gui::Rect& view0, float px, float py);
 
-// Where this run's primary press (`Down`) or release (`Up`) happened: the index in frame_samples
-// of the sample that pressed or released the primary button, absent when the run holds none.
-std::optional<std::size_t> primary_button_sample(const AppState& state, PointerPhase phase);
+// Where this run's primary press happened: the index in frame_samples of the sample that pressed
+// the primary button, absent when the run holds none.
+std::optional<std::size_t> primary_press_sample(const AppState& state);
 // Pressure of a stroke's first dab from the pressing sample: 1 for the mouse (and without a
 // sample), otherwise the sample's own; absent for a pen that touched down without pressure,
 // whose first dab waits for the touch's next pressure.

@@ -149,7 +149,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
   if (drag.mode == DragMode::Idle && hovered) {
     if (const std::optional<std::uint8_t> button = pressed_button(input)) {
       std::optional<std::size_t> press_index;
-      if (view == 0 && *button == PRIMARY) press_index = primary_button_sample(state, PointerPhase::Down);
+      if (view == 0 && *button == PRIMARY) press_index = primary_press_sample(state);
       std::optional<sculpt::RayHit> hit;
       if (view == 0 && *button == PRIMARY && pointer) hit = pick_sculpt_mesh(state, rect, pointer->x, pointer->y);
       const DragStart start = start_for_press(state.nav_preset, view, *button, mods, hit.has_value());

@@ -2,14 +2,15 @@
 //
 // A frame: Context::run(input, ui) cuts the frame's input into pieces and runs
 // ui once for each, in order; only the last run is drawn. ui docks panels
-// (top_panel, side_panel) and then fills the central area (central_panel). Every panel hands its content function a Region, which
-// lays widgets out one after another. The output carries the shapes, the
-// texture changes, the cursor and the repaint delay.
+// (top_panel, side_panel) and then fills the central area (central_panel).
+// Every panel hands its content function a Region, which lays widgets out one
+// after another. The output carries the shapes, the texture changes, the
+// cursor and the repaint delay.
 //
 // Where it is implemented: context.cpp (the context, styles, fonts),
-// frame_run.cpp (Context::run and its output), frame_input.cpp (the pieces
-// of a frame's input, InputState, wheel smoothing), docked_panels.cpp (panels and the
-// central area), region.cpp (layout, labels, child regions), painter.cpp
+// frame_run.cpp (Context::run and its output), frame_input.cpp (the pieces of
+// a frame's input, InputState, wheel smoothing), docked_panels.cpp (panels and
+// the central area), region.cpp (layout, labels, child regions), painter.cpp
 // (Painter), interaction.cpp (Region::interact, keyboard focus).
 #pragma once
 
