@@ -78,6 +78,15 @@ VideoDriverChoice choose_video_drivers() {
                                 drivers);
 }
 
+WindowRect fit_window(int width, int height, const WindowRect& usable) {
+    WindowRect placed;
+    placed.width = std::min(width, usable.width);
+    placed.height = std::min(height, usable.height);
+    placed.x = usable.x + (usable.width - placed.width) / 2;
+    placed.y = usable.y + (usable.height - placed.height) / 2;
+    return placed;
+}
+
 SDL_Window* create_main_window() {
     // SDL2 spells high pixel density "allow high DPI"; SDL3 would take these six values as a
     // property set. The size is in points: on X11 window units are pixels, so it is scaled there.
@@ -85,7 +94,15 @@ SDL_Window* create_main_window() {
     const float scale = window_units_per_point();
     const int width = static_cast<int>(std::lround(WINDOW_WIDTH * scale));
     const int height = static_cast<int>(std::lround(WINDOW_HEIGHT * scale));
-    return SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    // A scaled window can be larger than the screen; SDL would centre it at negative coordinates,
+    // its title bar and top bar out of reach. SDL centres on display 0, so that display's usable
+    // area (the whole screen without a window manager's panels) bounds it, in window units too.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    }
+    const WindowRect placed = fit_window(width, height, WindowRect{usable.x, usable.y, usable.w, usable.h});
+    return SDL_CreateWindow(PROGRAM_NAME, placed.x, placed.y, placed.width, placed.height, flags);
 }
 
 app::Language language_from_code(std::string_view code) {

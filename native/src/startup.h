@@ -47,9 +47,24 @@ VideoDriverChoice choose_video_drivers(const char* sdl_videodriver, const char* 
 // The same from the environment and the SDL in use.
 VideoDriverChoice choose_video_drivers();
 
+// A rectangle in window units: a window's place, or the part of a display windows may use.
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+
+// Where a window of the wanted size goes in a display's usable area: each side cut to the area's
+// where it is longer, then centred in the area (as SDL centres, the odd unit to the right and
+// below), so that all of it is on the display.
+WindowRect fit_window(int width, int height, const WindowRect& usable);
+
 // The main window: "maquettery", WINDOW_WIDTH x WINDOW_HEIGHT points (on X11, whose window units
-// are pixels, that many units times the display scale), centred, resizable, at the
-// display's full pixel density, shown at once. Null on failure, with SDL's error set.
+// are pixels, that many units times the display scale), each side cut to the usable area of the
+// primary display and centred in it, resizable, at the display's full pixel density, shown at
+// once. Null on failure, with SDL's error set.
 SDL_Window* create_main_window();
 
 // The start-up language of a locale's language code: "en" English, "fr" French, else Japanese,

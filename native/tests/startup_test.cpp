@@ -84,6 +84,39 @@ TEST(DebugFlag, ExactlyDashDashDebugAnywhere) {
     }
 }
 
+// The main window's place in a display's usable area, in window units: 2160 x 1350 is 1440 x
+// 900 points at scale 1.5 on X11.
+TEST(MainWindowPlace, EachSideCutToTheUsableAreaAndCentredInIt) {
+    struct Case {
+        const char* what;
+        int width, height;
+        host::WindowRect usable, placed;
+    };
+    const std::vector<Case> cases = {
+        {"fits", 1440, 900, {0, 0, 1920, 1080}, {240, 90, 1440, 900}},
+        {"fits exactly", 1920, 1080, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        {"odd room: the odd unit to the right and below", 1440, 900, {0, 0, 1441, 903}, {0, 1, 1440, 900}},
+        {"too wide", 2160, 900, {0, 0, 1920, 1080}, {0, 90, 1920, 900}},
+        {"too tall", 1440, 1350, {0, 0, 1920, 1080}, {240, 0, 1440, 1080}},
+        {"both", 2160, 1350, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        {"both, on a smaller screen at scale 1", 1440, 900, {0, 0, 1280, 800}, {0, 0, 1280, 800}},
+        {"a panel at the top: fits below it", 1440, 900, {0, 32, 1920, 1048}, {240, 106, 1440, 900}},
+        {"a panel at the top: too tall", 2160, 1350, {0, 32, 1920, 1048}, {0, 32, 1920, 1048}},
+        {"a panel on the left: too wide", 2160, 900, {64, 0, 1856, 1080}, {64, 90, 1856, 900}},
+        {"a second display to the right", 2160, 1350, {1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}},
+    };
+    for (const Case& c : cases) {
+        const host::WindowRect placed = host::fit_window(c.width, c.height, c.usable);
+        EXPECT_EQ(placed, c.placed) << c.what << ": got " << placed.x << ", " << placed.y << ", " << placed.width
+                                    << " x " << placed.height;
+        // Wholly inside the usable area.
+        EXPECT_GE(placed.x, c.usable.x) << c.what;
+        EXPECT_GE(placed.y, c.usable.y) << c.what;
+        EXPECT_LE(placed.x + placed.width, c.usable.x + c.usable.width) << c.what;
+        EXPECT_LE(placed.y + placed.height, c.usable.y + c.usable.height) << c.what;
+    }
+}
+
 // What the installed logger writes for a start-up failure and an info line, by filter and style.
 TEST(VideoDrivers, OnlyTheDisplaysTheEnvironmentNamesUnlessSdlVideoDriverAsks) {
     const std::vector<std::string> sdl = {"x11", "wayland", "KMSDRM", "offscreen", "dummy"};
