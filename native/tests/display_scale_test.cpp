@@ -22,29 +22,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "native/tests/x_resources.h"
+
 namespace {
-
-// What `xrdb -merge` leaves on the server: the RESOURCE_MANAGER property of the first root
-// window. The connection stays open while the program runs, as a desktop session's does: Xvfb
-// resets (and forgets the property) when its last client leaves.
-class PublishedResources {
-public:
-    explicit PublishedResources(const std::string& text) : display_(XOpenDisplay(nullptr)) {
-        if (display_ == nullptr) return;
-        XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-        XSync(display_, False);
-    }
-    ~PublishedResources() {
-        if (display_ != nullptr) XCloseDisplay(display_);
-    }
-    PublishedResources(const PublishedResources&) = delete;
-    PublishedResources& operator=(const PublishedResources&) = delete;
-    explicit operator bool() const { return display_ != nullptr; }
-
-private:
-    Display* display_;
-};
 
 // How far down the top bar reaches in column x, read back from the X server's copy of the
 // window: from its fill through the separator line on its lower edge, to where the fill below
