@@ -99,6 +99,8 @@ SDL_Window* create_main_window() {
     // area (the whole screen without a window manager's panels) bounds it, in window units too.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        spdlog::warn("the display's usable area is unknown ({}); the window opens {} x {} unfitted", SDL_GetError(),
+                     width, height);
         return SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     }
     const WindowRect placed = fit_window(width, height, WindowRect{usable.x, usable.y, usable.w, usable.h});
