@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -156,8 +157,16 @@ const gui::Rect ROOMY[] = {
 
 struct WindowSize {
   std::uint32_t width, height;
-  friend void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+  Language language = Language::English;  // the texts' widths and heights differ
+  friend void PrintTo(const WindowSize& s, std::ostream* os) {
+    *os << s.width << " x " << s.height << " language " << static_cast<int>(s.language);
+  }
 };
+
+std::string case_name(const WindowSize& s) {
+  static const char* const codes[] = {"ja", "en", "fr"};
+  return std::to_string(s.width) + "x" + std::to_string(s.height) + "_" + codes[static_cast<int>(s.language)];
+}
 
 class PanelLayout : public ::testing::TestWithParam<WindowSize> {};
 
@@ -166,7 +175,7 @@ class PanelLayout : public ::testing::TestWithParam<WindowSize> {};
 TEST_P(PanelLayout, WidgetsApartAndEachClickReachesItsOwn) {
   REQUIRE_GPU(gpu);
   const WindowSize size = GetParam();
-  App app(gpu, Language::English, size.width, size.height);
+  App app(gpu, size.language, size.width, size.height);
   prepare(app);
   const std::vector<gui::WidgetRecord> widgets = panel_widgets(app);
   ASSERT_EQ(widgets.size(), std::size(ROOMY));
@@ -206,10 +215,10 @@ TEST_P(PanelLayout, WidgetsApartAndEachClickReachesItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PanelLayout,
                          ::testing::Values(WindowSize{1000, 700}, WindowSize{1000, 540}, WindowSize{900, 520},
-                                           WindowSize{640, 400}, WindowSize{400, 300}, WindowSize{200, 150}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                                           WindowSize{640, 400}, WindowSize{400, 300}, WindowSize{200, 150},
+                                           WindowSize{900, 520, Language::Japanese},
+                                           WindowSize{640, 400, Language::French}),
+                         [](const auto& info) { return case_name(info.param); });
 
 // Where everything fits, the layout is the one it always was.
 TEST(PanelLayoutRoomy, RectanglesAsBefore) {
