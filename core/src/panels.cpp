@@ -125,25 +125,31 @@ void start_new_sphere(AppState& state) {
 }
 
 void top_bar(AppState& state, gui::Region& region) {
-  region.horizontal_centered([&](gui::Region& row) {
-    row.label("maquettery", TITLE_SIZE, std::nullopt, "proportional");
-    row.with_layout(gui::Layout::right_to_left(gui::Align::Center), [&](gui::Region& right) {
-      // Names the theme a click switches to.
-      if (text_button(right, gui::Id::of("theme"), ui_text(state.language, state.dark_theme ? TEXT_LIGHT : TEXT_DARK),
-                      false)
+  const auto buttons = [&](gui::Region& right) {
+    // Names the theme a click switches to.
+    if (text_button(right, gui::Id::of("theme"), ui_text(state.language, state.dark_theme ? TEXT_LIGHT : TEXT_DARK),
+                    false)
+            .clicked) {
+      state.dark_theme = !state.dark_theme;
+      apply_style(state.gui, state.dark_theme);
+    }
+    right.add_space(8.0f);
+    for (Language language : {Language::French, Language::English, Language::Japanese}) {
+      if (text_button(right, gui::Id::of("language").with(static_cast<std::uint64_t>(language)),
+                      language_label(language), state.language == language)
               .clicked) {
-        state.dark_theme = !state.dark_theme;
-        apply_style(state.gui, state.dark_theme);
+        state.language = language;
       }
-      right.add_space(8.0f);
-      for (Language language : {Language::French, Language::English, Language::Japanese}) {
-        if (text_button(right, gui::Id::of("language").with(static_cast<std::uint64_t>(language)),
-                        language_label(language), state.language == language)
-                .clicked) {
-          state.language = language;
-        }
-      }
-    });
+    }
+  };
+  const gui::Layout right_to_left = gui::Layout::right_to_left(gui::Align::Center);
+  region.horizontal_centered([&](gui::Region& row) {
+    // The buttons keep their places at the right end. The title gets what they leave, and in a
+    // narrow window it is cut off there instead of running under them.
+    gui::Rect room = row.available_rect();
+    room.max.x -= row.measure(right_to_left, buttons).x + row.style().spacing.item_spacing.x;
+    row.clipped(room, [&](gui::Region& left) { left.label("maquettery", TITLE_SIZE, std::nullopt, "proportional"); });
+    row.with_layout(right_to_left, buttons);
   });
 }
 
@@ -186,7 +192,7 @@ void tools_panel(AppState& state, gui::Region& region) {
   state.sculpt.refit_if_needed();
 
   // Bottom-up: the help text sits at the very bottom, the heading above the preset buttons.
-  region.with_layout(gui::Layout::bottom_up(gui::Align::Min), [&](gui::Region& block) {
+  const auto navigation = [&](gui::Region& block) {
     const NavPreset shown = state.nav_preset;
     block.label(text(static_cast<TextId>(NAV_HELP_FIRST + static_cast<TextId>(shown))), HELP_TEXT_SIZE,
                 weak_text(block.style()), "proportional");
@@ -199,7 +205,13 @@ void tools_panel(AppState& state, gui::Region& region) {
       }
     }
     section_heading(block, text(TEXT_NAVIGATION));
-  });
+  };
+  // At the panel's bottom where it fits. In a shorter panel it follows the history block a block
+  // gap below instead of rising over it, and what passes the panel's bottom is cut off.
+  const gui::Layout bottom_up = gui::Layout::bottom_up(gui::Align::Min);
+  gui::Rect room = region.available_rect();
+  room.max.y = std::max(room.max.y, room.min.y + BLOCK_GAP + region.measure(bottom_up, navigation).y);
+  region.with_layout_in(room, bottom_up, navigation);
 }
 
 void reference_panel(AppState& state, gui::Region& region) {

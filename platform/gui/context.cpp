@@ -117,6 +117,7 @@ void Context::request_repaint() { impl_->repaint_after = 0; }
 void Context::request_repaint_after(double s) { impl_->repaint_after = std::min(impl_->repaint_after, std::max(0.0, s)); }
 bool Context::is_being_dragged(Id id) const { return impl_->dragged_now.count(imgui_id(id)) != 0; }
 bool Context::any_interaction_active() const { return impl_->imgui && impl_->imgui->ActiveId != 0; }
+const std::vector<WidgetRecord>& Context::last_run_widgets() const { return impl_->widgets; }
 
 Vec2 Context::text_size(std::string_view text, const FontId& font) const {
   float size = font.size;

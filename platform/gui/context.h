@@ -116,6 +116,17 @@ struct Layout {
   friend bool operator==(const Layout&, const Layout&) = default;
 };
 
+// One interaction of a run, as registered: its rectangle, the part of it inside its region's clip
+// and the screen (what can be seen, hovered and clicked; not positive when none is), its sense and
+// whether its region was enabled. Labels count, with the hover sense.
+struct WidgetRecord {
+  Id id;
+  Rect rect;
+  Rect shown;
+  Sense sense;
+  bool enabled = true;
+};
+
 class Painter {
  public:
   Rect clip_rect() const { return clip_; }
@@ -194,6 +205,16 @@ class Region {
   // direction; this region then counts the part the child used.
   void scope(const std::function<void(Region&)>& content);
   void with_layout(const Layout& layout, const std::function<void(Region&)>& content);
+  // A child over rect instead of the space left. It may reach past this region, whose clip
+  // still cuts it off; this region then counts the part the child used.
+  void with_layout_in(const Rect& rect, const Layout& layout, const std::function<void(Region&)>& content);
+  // A child over the space left whose clip is also cut to clip: none of it outside clip is
+  // drawn, hovered or clicked.
+  void clipped(const Rect& clip, const std::function<void(Region&)>& content);
+  // The size content would take in a child of this layout over the space left. Content runs
+  // with nothing drawn, hovered, clicked or recorded, so only what it changes itself changes;
+  // the children after it keep their ids.
+  Vec2 measure(const Layout& layout, const std::function<void(Region&)>& content) const;
   // A horizontal row, items vertically centred, at least as high as the
   // style's interaction height.
   void horizontal_centered(const std::function<void(Region&)>& content);
@@ -210,7 +231,7 @@ class Region {
   Id next_auto_id() const;
   void advance(const Rect& item);
   void child(const Rect& max_rect, const Layout& layout, bool enabled, std::string_view salt,
-             const std::function<void(Region&)>& content, bool take_all);
+             const std::function<void(Region&)>& content, bool take_all, const Rect& clip);
 
   Context* ctx_;
   Id id_;
@@ -220,6 +241,7 @@ class Region {
   Rect clip_;
   bool enabled_;
   float opacity_;
+  bool measuring_ = false;  // inside measure: lays out only
   float cursor_ = 0;      // main-axis position of the next item
   bool first_item_ = true;
   int child_count_ = 0;
@@ -385,6 +407,9 @@ class Context : public std::enable_shared_from_this<Context> {
   // Whether some widget holds the pointer (a press or drag in progress).
   bool is_being_dragged(Id id) const;
   bool any_interaction_active() const;
+  // The interactions of the latest run, in the order they were registered: a layout can be
+  // looked at from outside (where each widget went, what of it shows).
+  const std::vector<WidgetRecord>& last_run_widgets() const;
 
   struct Impl;
 

@@ -81,6 +81,7 @@ struct Context::Impl {
   std::set<ImGuiID> dragged_now, dragged_before;
   std::set<ImGuiID> held_now, held_before;
   std::map<uint64_t, float> remembered_heights;
+  std::vector<WidgetRecord> widgets;  // of the latest run
 
   TextureId atlas_texture;
   uint64_t next_managed_texture = 1;

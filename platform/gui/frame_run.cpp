@@ -197,6 +197,7 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
     m.dragged_now.clear();
     m.held_before = std::move(m.held_now);
     m.held_now.clear();
+    m.widgets.clear();
     m.in_run = true;
 
     ui(*this);

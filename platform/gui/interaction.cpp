@@ -53,8 +53,10 @@ Response Region::interact(const Rect& rect, Id id, Sense sense) {
   r.sense = sense;
   r.enabled = enabled_;
   Context::Impl& m = *ctx_->impl_;
-  if (!enabled_ || !m.in_run) return r;  // disabled regions take no input
+  if (!m.in_run || measuring_) return r;
   Rect visible = rect.intersect(clip_).intersect(m.input.screen_rect());
+  m.widgets.push_back({id, rect, visible, sense, enabled_});
+  if (!enabled_) return r;  // disabled regions take no input
   if (!(visible.min.x <= visible.max.x && visible.min.y <= visible.max.y)) return r;
   ImGuiID iid = imgui_id(id);
   ImRect bb(iv(visible.min), iv(visible.max));

@@ -147,11 +147,12 @@ Response Region::label(std::string_view text, float size, std::optional<Color32>
 }
 
 void Region::child(const Rect& max_rect, const Layout& layout, bool enabled, std::string_view salt,
-                   const std::function<void(Region&)>& content, bool take_all) {
+                   const std::function<void(Region&)>& content, bool take_all, const Rect& clip) {
   bool child_enabled = enabled_ && enabled;
   float opacity = (enabled_ && !enabled) ? opacity_ * style().visuals.disabled_alpha : opacity_;
-  Region c(ctx_, id_.with(salt).with(static_cast<uint64_t>(child_count_++)), max_rect, layout, clip_, child_enabled,
+  Region c(ctx_, id_.with(salt).with(static_cast<uint64_t>(child_count_++)), max_rect, layout, clip, child_enabled,
            opacity);
+  c.measuring_ = measuring_;
   content(c);
   Rect used = c.min_rect_;
   if (take_all) used = used.min.x <= used.max.x ? used.union_with(max_rect) : max_rect;
@@ -159,15 +160,33 @@ void Region::child(const Rect& max_rect, const Layout& layout, bool enabled, std
 }
 
 void Region::scope(const std::function<void(Region&)>& content) {
-  child(available_rect(), layout_, true, "scope", content, false);
+  child(available_rect(), layout_, true, "scope", content, false, clip_);
 }
 
 void Region::with_layout(const Layout& layout, const std::function<void(Region&)>& content) {
-  child(available_rect(), layout, true, "layout", content, false);
+  child(available_rect(), layout, true, "layout", content, false, clip_);
+}
+
+void Region::with_layout_in(const Rect& rect, const Layout& layout, const std::function<void(Region&)>& content) {
+  child(rect, layout, true, "layout", content, false, clip_);
+}
+
+void Region::clipped(const Rect& clip, const std::function<void(Region&)>& content) {
+  child(available_rect(), layout_, true, "clipped", content, false, clip_.intersect(clip));
+}
+
+Vec2 Region::measure(const Layout& layout, const std::function<void(Region&)>& content) const {
+  // An empty clip draws nothing; measuring_ keeps it from interacting. Not one of the children:
+  // it leaves child_count_ alone.
+  Region c(ctx_, id_.with("measure"), available_rect(), layout, Rect::nothing(), enabled_, opacity_);
+  c.measuring_ = true;
+  content(c);
+  const Rect used = c.min_rect_;
+  return used.min.x <= used.max.x && used.min.y <= used.max.y ? used.size() : Vec2{0, 0};
 }
 
 void Region::add_enabled_ui(bool enabled, const std::function<void(Region&)>& content) {
-  child(available_rect(), layout_, enabled, "enabled", content, false);
+  child(available_rect(), layout_, enabled, "enabled", content, false, clip_);
 }
 
 void Region::horizontal_centered(const std::function<void(Region&)>& content) {
@@ -184,13 +203,16 @@ void Region::horizontal_centered(const std::function<void(Region&)>& content) {
   }
   bool child_enabled = enabled_;
   Region c(ctx_, row_id, row, Layout::left_to_right(Align::Center), clip_, child_enabled, opacity_);
+  c.measuring_ = measuring_;
   ++child_count_;
   content(c);
   Rect used = c.min_rect_;
   float used_h = used.min.y <= used.max.y ? used.height() : 0.0f;
   float new_h = std::max(min_h, used_h);
-  if (new_h != h) ctx_->request_repaint();  // centring follows the row's height from the next frame
-  m.remembered_heights[row_id.value] = new_h;
+  if (!measuring_) {
+    if (new_h != h) ctx_->request_repaint();  // centring follows the row's height from the next frame
+    m.remembered_heights[row_id.value] = new_h;
+  }
   Rect taken = row;
   if (!layout_.is_horizontal()) {
     taken.max.x = used.min.x <= used.max.x ? std::max(used.max.x, row.min.x) : row.min.x;

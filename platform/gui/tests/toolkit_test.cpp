@@ -596,6 +596,115 @@ TEST(Layout, DisabledChildTakesNoInputAndFades) {
   EXPECT_TRUE(enabled_r.hovered);
 }
 
+// Measuring lays content out only: the size comes back, nothing is drawn, hovered or recorded,
+// and the regions after it get the ids they get without it.
+TEST(Layout, MeasureLaysOutWithoutDrawingOrInteracting) {
+  Harness h;
+  Vec2 measured;
+  Response inside;
+  Id child_id;
+  const auto block = [&](Region& b) {
+    b.label("help", 14);
+    b.add_space(4);
+    inside = b.allocate_exact_size({60, 20}, Sense::click_only(), Id::of("measured"));
+  };
+  auto ui = [&](bool measure) {
+    return [&, measure](Context& ctx) {
+      ctx.central_panel(Frame::none(), [&](Region& r) {
+        if (measure) measured = r.measure(Layout::bottom_up(Align::Min), block);
+        r.with_layout(Layout::top_down(Align::Min), [&](Region& c) { child_id = c.id(); });
+      });
+    };
+  };
+  h.frame({}, ui(false));
+  const Id unmeasured_child = child_id;
+  h.frame({}, ui(true));
+  const FullOutput out = h.frame({event::PointerMoved{{10, 290}}}, ui(true));
+  const float label_h = h.ctx->text_size("help", FontId::proportional(14)).y;
+  EXPECT_FLOAT_EQ(measured.x, 60);
+  EXPECT_FLOAT_EQ(measured.y, label_h + Style().spacing.item_spacing.y + 4 + 20);
+  EXPECT_FALSE(inside.hovered) << "the bottom-up block would lie under the pointer";
+  EXPECT_TRUE(h.ctx->last_run_widgets().empty());
+  EXPECT_TRUE(out.shapes.empty());
+  EXPECT_EQ(child_id, unmeasured_child);
+}
+
+// A child over a rectangle of its own may reach past its panel; the panel's clip cuts it off
+// there for drawing and for the pointer alike: a widget's part outside is not hovered or clicked,
+// and a widget wholly outside gets nothing.
+TEST(Layout, AChildPastItsPanelIsCutOffByThePanelsClip) {
+  Harness h;
+  Response straddling, outside, beside;
+  int beside_clicks = 0;
+  auto ui = [&](Context& ctx) {
+    PanelOptions side;
+    side.exact_width = 100;
+    side.frame = Frame::none();
+    ctx.side_panel(PanelSide::Left, Id::of("left"), side, [&](Region& r) {
+      r.with_layout_in(Rect{{70, 0}, {300, 100}}, Layout::left_to_right(Align::Min), [&](Region& c) {
+        straddling = c.allocate_exact_size({50, 20}, Sense::click_only(), Id::of("straddling"));
+        outside = c.allocate_exact_size({50, 20}, Sense::click_only(), Id::of("outside"));
+      });
+    });
+    ctx.central_panel(Frame::none(), [&](Region& r) {
+      beside = r.interact(Rect{{100, 0}, {300, 40}}, Id::of("beside"), Sense::click_only());
+      beside_clicks += beside.clicked;
+    });
+  };
+  h.frame({}, ui);
+  ASSERT_EQ(straddling.rect, (Rect{{70, 0}, {120, 20}}));
+  ASSERT_GT(outside.rect.min.x, 100);
+  const std::vector<WidgetRecord>& widgets = h.ctx->last_run_widgets();
+  ASSERT_EQ(widgets.size(), 3u);
+  EXPECT_EQ(widgets[0].shown, (Rect{{70, 0}, {100, 20}})) << "the side panel ends at 100";
+  EXPECT_FALSE(widgets[1].shown.is_positive());
+
+  h.frame({event::PointerMoved{{90, 10}}}, ui);
+  EXPECT_TRUE(straddling.hovered);
+  for (Vec2 p : {Vec2{110, 10}, Vec2{outside.rect.center().x, 10}}) {
+    h.frame({event::PointerMoved{p}}, ui);
+    EXPECT_FALSE(straddling.hovered) << p.x;
+    EXPECT_FALSE(outside.hovered) << p.x;
+    EXPECT_TRUE(beside.hovered) << p.x;
+    h.frame({button_event(p, true), button_event(p, false)}, ui);
+    EXPECT_FALSE(straddling.clicked || outside.clicked) << p.x;
+  }
+  EXPECT_EQ(beside_clicks, 2);
+}
+
+// A clipped child: its text is drawn only inside the clip, and a widget laid over the part cut
+// off takes the pointer there.
+TEST(Layout, AClippedChildIsNeitherDrawnNorHoveredOutsideItsClip) {
+  Harness h;
+  Response title, button;
+  auto ui = [&](Context& ctx) {
+    ctx.central_panel(Frame::none(), [&](Region& r) {
+      r.horizontal_centered([&](Region& row) {
+        Rect room = row.available_rect();
+        room.max.x = 50;
+        row.clipped(room, [&](Region& c) { title = c.label("a title far wider than its room", 18); });
+        button = row.interact(Rect{{60, 0}, {90, 20}}, Id::of("button"), Sense::click_only());
+      });
+    });
+  };
+  h.frame({}, ui);
+  ASSERT_GT(title.rect.max.x, 90);
+  FullOutput out = h.frame({event::PointerMoved{{70, 10}}}, ui);
+  EXPECT_FALSE(title.hovered);
+  EXPECT_TRUE(button.hovered);
+  h.frame({event::PointerMoved{{30, 10}}}, ui);
+  EXPECT_TRUE(title.hovered);
+  EXPECT_EQ(h.ctx->last_run_widgets()[0].shown.max.x, 50);
+  const std::vector<Mesh> meshes = h.ctx->tessellate(std::move(out.shapes), 1);
+  int commands = 0;
+  for (const Mesh& m : meshes)
+    for (const DrawCommand& c : m.commands) {
+      EXPECT_LE(c.clip_rect.max.x, 50);
+      ++commands;
+    }
+  EXPECT_GT(commands, 0) << "the title is drawn";
+}
+
 TEST(Interaction, DragReportsPointerPositionUntilRelease) {
   Harness h;
   Response r;
