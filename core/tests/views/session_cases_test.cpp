@@ -222,11 +222,10 @@ const std::vector<Row>& rows() {
       {.name = "a side button pressed further on in the frame of a stroke's release",
        .start = preset(NavPreset::ZBrush),
        .script = "move 330 360 | down primary | move 340 360 | move 350 360, move 360 360, up primary, "
-                 "move 450 360, side down | side up",
+                 "side down 450 360 | side up",
        .check = [](const Outcome& o) { EXPECT_EQ(o.undo.size(), 1u); },
        // The side button does nothing at all.
-       .same_as = "move 330 360 | down primary | move 340 360 | move 350 360, move 360 360, up primary, "
-                  "move 450 360"},
+       .same_as = "move 330 360 | down primary | move 340 360 | move 350 360, move 360 360, up primary"},
       {.name = "undo clicked in one frame after a stroke then Tab and Space",
        .start = preset(NavPreset::ZBrush),
        .script = "move 330 360 | down primary | move 360 360 | up primary | move 40 340, down primary, up primary, "

@@ -221,7 +221,8 @@ inline std::string describe(const Frames& frames) {
 // Scripts: events with ',' between them and '|' where the script's batching ends a frame.
 //   move X Y          the mouse moves there (pressure 1 while the primary button is held)
 //   down B / up B     B (primary, secondary, middle) goes down or up where the pointer is
-//   side down/up      a side button, which the GUI has no code for, goes down or up there
+//   side down/up      a side button, which the GUI has no code for, goes down or up where the
+//                     pointer is, or at X Y when they follow
 //   pen move X Y P    the pen moves there with pressure P
 //   pen down P        the pen touches down where the pointer is, with pressure P
 //   pen up            the pen lifts
@@ -318,6 +319,9 @@ inline std::vector<Step> parse_script(const std::string& script) {
       } else if (w == "side") {
         std::string phase;
         if (!(words >> phase) || (phase != "down" && phase != "up")) bad_script(event, script);
+        // It may come with a place of its own.
+        glm::vec2 at;
+        if (words >> at.x >> at.y) pos = at;
         steps.emplace_back(side_button_event(pos, phase == "down"));
       } else if (w == "idle") {
         steps.emplace_back(Idle{});
