@@ -180,13 +180,18 @@ void tools_panel(AppState& state, gui::Region& region) {
   // Both enable states come from the stacks as they were before either button acts.
   const bool can_undo = !state.sculpt.undo_stack.empty();
   const bool can_redo = !state.sculpt.redo_stack.empty();
+  // A click while a stroke is open (Space on a focused button) does nothing, as the shortcuts do:
+  // the stroke records what it changes, and history moved under it would be lost.
+  const bool history_free = !sculpt_drag_open(state);
   region.add_enabled_ui(can_undo, [&](gui::Region& r) {
-    if (text_button(r, gui::Id::of("undo"), text(TEXT_UNDO), false).clicked) state.sculpt.undo();
+    if (text_button(r, gui::Id::of("undo"), text(TEXT_UNDO), false).clicked && history_free) state.sculpt.undo();
   });
   region.add_enabled_ui(can_redo, [&](gui::Region& r) {
-    if (text_button(r, gui::Id::of("redo"), text(TEXT_REDO), false).clicked) state.sculpt.redo();
+    if (text_button(r, gui::Id::of("redo"), text(TEXT_REDO), false).clicked && history_free) state.sculpt.redo();
   });
-  if (text_button(region, gui::Id::of("new sphere"), text(TEXT_NEW_SPHERE), false).clicked) start_new_sphere(state);
+  if (text_button(region, gui::Id::of("new sphere"), text(TEXT_NEW_SPHERE), false).clicked && history_free) {
+    start_new_sphere(state);
+  }
   // The views of this frame cast their rays against what the buttons left (undo and redo keep
   // their own boxes; this catches whatever else left them stale).
   state.sculpt.refit_if_needed();

@@ -25,8 +25,8 @@ constexpr TextId TEXT_SCULPT_CAPTION = 0;
 constexpr TextId TEXT_REFERENCE_CAPTION = 1;
 constexpr TextId TEXT_PLACEHOLDER = 3;
 
-// Undo, redo and the bracket keys. Each shortcut fires at most once a frame, however many
-// presses (or repeats) arrived.
+// Undo, redo and the bracket keys. A run holds at most one key press, so each press (or repeat)
+// fires once. Undo and redo wait for no stroke: pressed while one is open, they are used up.
 void handle_shortcuts(AppState& state, gui::InputState& input) {
   using gui::Key;
   using gui::Modifiers;
@@ -38,7 +38,9 @@ void handle_shortcuts(AppState& state, gui::InputState& input) {
   const bool grow = input.consume_key(Modifiers::none(), Key::CloseBracket);
 
   // A redo request wins, even when there is nothing to redo.
-  if (redo) {
+  if (sculpt_drag_open(state)) {
+    // The open stroke records what it changes; history moved under it would be lost for good.
+  } else if (redo) {
     state.sculpt.redo();
   } else if (undo) {
     state.sculpt.undo();

@@ -127,6 +127,11 @@ void wheel_zoom(Camera& camera, float scroll) {
   camera.distance = clamp_distance(std::exp(-WHEEL_ZOOM_RATE * scroll) * camera.distance);
 }
 
+bool sculpt_drag_open(const AppState& state) {
+  const DragMode mode = state.view_drags[0].mode;
+  return mode == DragMode::Stroke || mode == DragMode::MoveDrag;
+}
+
 void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& rect, std::size_t view) {
   if (view >= state.view_drags.size()) broken("view index out of range");
 
@@ -137,7 +142,6 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
   const gui::InputState& input = region.ctx().input();
   const gui::Modifiers mods = input.modifiers();
   const std::optional<gui::Vec2> pointer = input.interact_pos();
-  const gui::Vec2 movement = input.pointer_delta();
   const float scroll = input.smooth_scroll_delta().y;
 
   ViewDrag& drag = state.view_drags[view];
@@ -179,9 +183,10 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
   bool ended = false;
   switch (drag.mode) {
     case DragMode::Navigate:
-      // Without movement the camera stays exactly as it was.
-      if (movement.x != 0.0f || movement.y != 0.0f) {
-        navigate_camera(camera, drag.action, movement.x, movement.y, rect.max.y - rect.min.y);
+      // A step at a time, each clamped, as a frame per pointer event moves the camera: a sum
+      // would clamp only once and round differently. No step, no change at all.
+      for (const gui::Vec2 step : input.pointer_steps()) {
+        navigate_camera(camera, drag.action, step.x, step.y, rect.max.y - rect.min.y);
       }
       ended = !button_held(input, drag.button);
       break;

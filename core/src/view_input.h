@@ -63,10 +63,14 @@ struct DragStart {
 DragStart start_for_press(NavPreset preset, std::size_t view, std::uint8_t button, const gui::Modifiers& mods,
                           bool on_mesh);
 
-// One run's step of a camera drag by (dx, dy) GUI points in a view `view_height` points high.
+// One step of a camera drag by (dx, dy) GUI points in a view `view_height` points high.
 void navigate_camera(Camera& camera, NavAction action, float dx, float dy, float view_height);
 // The wheel's zoom by `scroll` points (positive away from the user: closer).
 void wheel_zoom(Camera& camera, float scroll);
+
+// Whether the sculpt view holds a stroke or a move drag open, from its press until it ends. Its
+// edits are being recorded then, so undo, redo and "new sphere" must leave the mesh alone.
+bool sculpt_drag_open(const AppState& state);
 
 // Runs once per GUI run for each view (view 0 first) from the GUI frame: starts, advances and
 // ends drags, applies the wheel, and in view 0's call refits the hierarchy when edits left it

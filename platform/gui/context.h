@@ -305,7 +305,12 @@ class InputState {
   // interaction (latest, or the last known one while a button is held).
   std::optional<Vec2> latest_pos() const { return latest_pos_; }
   std::optional<Vec2> interact_pos() const;
+  // The run's whole movement, and the same movement one step per pointer event that moved it,
+  // in order, each measured as a run of that event alone would measure it (a pointer that left
+  // and came back makes no step for its return). Whatever limits a value after each step, or
+  // must round as a frame per event does, walks the steps.
   Vec2 pointer_delta() const { return delta_; }
+  const std::vector<Vec2>& pointer_steps() const { return steps_; }
   bool button_down(PointerButton b) const { return down_[static_cast<int>(b)]; }
   bool button_pressed(PointerButton b) const;   // a press in this run's events
   bool button_released(PointerButton b) const;  // a release in this run's events
@@ -336,6 +341,7 @@ class InputState {
   std::optional<Vec2> latest_pos_;
   std::optional<Vec2> last_known_pos_;
   Vec2 delta_;
+  std::vector<Vec2> steps_;
   bool down_[POINTER_BUTTON_COUNT] = {};
   bool keys_down_[static_cast<int>(Key::Count_)] = {};
   Vec2 raw_scroll_;
@@ -375,10 +381,11 @@ class Context : public std::enable_shared_from_this<Context> {
   // asks for are added on first use (the atlas is rebuilt in the next frame).
   void request_font(const FontId& font);
 
-  // One frame. The input is cut after every press or release of a pointer button
-  // and before every change of Alt, Ctrl or Shift (a press starts its piece with
-  // the move that brought the pointer to it); ui runs once per piece, so every run
-  // sees at most one change of the held state, as a frame per event would. The
+  // One frame. The input is cut after every press or release of a pointer button,
+  // before every change of Alt, Ctrl or Shift and before every key press (a press
+  // of a button starts its piece with the move that brought the pointer to it); ui
+  // runs once per piece, so every run sees at most one change of the held state
+  // and at most one key press, as a frame per event would. The
   // output is the last run's, with the texture changes and repaint requests of all.
   FullOutput run(RawInput input, const std::function<void(Context&)>& ui);
   // The meshes of a run's shapes. The shapes were laid out for the output's

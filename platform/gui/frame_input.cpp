@@ -73,8 +73,9 @@ bool held_state_differs(const Modifiers& a, const Modifiers& b) {
 // (io.MouseDown), and the program reads the modifiers once per run. So a run
 // may see at most one change of that held state, and only at its end for a
 // button (whatever follows belongs to the next run) and only at its start for
-// a modifier (whatever came before had the old one). Keys never reach ImGui and
-// need no cut.
+// a modifier (whatever came before had the old one). A key press starts a run
+// too: whoever acts on it acts once per run, and after everything that came
+// before it, so no press is lost or applied to input that came earlier.
 std::vector<size_t> detail::input_pieces(const std::vector<Event>& events, Modifiers held) {
   std::vector<size_t> ends;
   size_t start = 0;
@@ -97,6 +98,8 @@ std::vector<size_t> detail::input_pieces(const std::vector<Event>& events, Modif
     } else if (const auto* mc = std::get_if<event::ModifiersChanged>(&e)) {
       if (held_state_differs(held, mc->modifiers)) cut_at(i);
       held = mc->modifiers;
+    } else if (const auto* k = std::get_if<event::Key>(&e); k && k->pressed) {
+      cut_at(i);  // auto-repeats too: each is a press of its own
     } else if (const auto* f = std::get_if<event::WindowFocused>(&e); f && !f->focused) {
       // Losing the focus lets go of the modifiers.
       if (held_state_differs(held, Modifiers{})) cut_at(i);
@@ -124,10 +127,14 @@ void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt,
   const auto moved_so_far = [&] {
     return latest_pos_ && in_stretch ? moved + (*latest_pos_ - stretch_start) : moved;
   };
+  steps_.clear();
   const auto arrive = [&](Vec2 pos) {
     if (!latest_pos_) {
       in_stretch = true;
       stretch_start = pos;
+    } else if (pos != *latest_pos_) {
+      // Worked out as a run of this event alone would work out its movement.
+      steps_.push_back(pos - *latest_pos_);
     }
     latest_pos_ = pos;
   };

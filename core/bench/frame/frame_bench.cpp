@@ -1,6 +1,6 @@
 // The GUI's share of a frame at 1440 x 900: one run of the real panels and views without input,
-// a whole frame without input, and a frame whose input is cut into 21 pieces by 20 button or
-// modifier changes. CPU time is the figure to read; the device's work is waited for outside
+// a whole frame without input, and frames whose input is cut into pieces by 20 button or
+// modifier changes or by 20 key presses. CPU time is the figure to read; the device's work is waited for outside
 // the measured time.
 #include <cstdint>
 #include <cstdio>
@@ -130,6 +130,20 @@ void BM_FrameWithTwentyAltChanges(benchmark::State& bench) {
   frame_after(bench, [](Scene& scene) { push_alt_changes(scene, 20); });
 }
 BENCHMARK(BM_FrameWithTwentyAltChanges)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
+// Twenty presses of a key that nothing answers (F5), each let go before the next, each press
+// starting a run of its own.
+void BM_FrameWithTwentyKeyPresses(benchmark::State& bench) {
+  frame_after(bench, [](Scene& scene) {
+    for (int i = 0; i < 20; ++i) {
+      for (const bool pressed : {true, false}) {
+        scene.state->push_input_event(
+            app::InputEvent{app::InputEvent::Key{static_cast<std::uint8_t>(gui::Key::F5), pressed, false}});
+      }
+    }
+  });
+}
+BENCHMARK(BM_FrameWithTwentyKeyPresses)->Unit(benchmark::kMicrosecond)->Iterations(40);
 
 }  // namespace
 

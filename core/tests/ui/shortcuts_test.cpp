@@ -25,11 +25,13 @@ constexpr KeyModifiers CTRL_ALT_SHIFT{true, true, true, true};
 constexpr KeyModifiers ALT{true, false, false, false};
 constexpr KeyModifiers SHIFT{false, false, true, false};
 
-// All presses land in one frame; the releases follow in later frames.
-void press_in_one_frame(App& app, const std::vector<Press>& presses) {
+// All presses land in one frame, or each in a frame of its own; the releases follow in later
+// frames. Either way every press counts, in order.
+void press_keys(App& app, const std::vector<Press>& presses, bool frame_each) {
   for (const Press& p : presses) {
     app.modifiers(p.mods);
     app.key(p.key, true, p.repeat);
+    if (frame_each) app.gui_only();
   }
   app.gui_only();
   for (const Press& p : presses) app.key(p.key, false);
@@ -49,29 +51,33 @@ TEST(Shortcuts, HistoryKeys) {
       {"Ctrl+Z undoes", 1, 1, {{Key::Z, CTRL}}, 0, 2},
       {"Ctrl+Y redoes", 1, 1, {{Key::Y, CTRL}}, 2, 0},
       {"Ctrl+Shift+Y redoes", 1, 1, {{Key::Y, CTRL_SHIFT}}, 2, 0},
-      {"Ctrl+Z with Ctrl+Y in one frame only redoes", 1, 1, {{Key::Z, CTRL}, {Key::Y, CTRL}}, 2, 0},
-      {"Ctrl+Z with Ctrl+Y and nothing to redo does nothing", 2, 0, {{Key::Z, CTRL}, {Key::Y, CTRL}}, 2, 0},
+      {"Ctrl+Z, then Ctrl+Y, undoes and then redoes", 1, 1, {{Key::Z, CTRL}, {Key::Y, CTRL}}, 1, 1},
+      {"Ctrl+Y, then Ctrl+Z, redoes and then undoes", 1, 1, {{Key::Y, CTRL}, {Key::Z, CTRL}}, 1, 1},
+      {"Ctrl+Y with nothing to redo, then Ctrl+Z, undoes", 2, 0, {{Key::Y, CTRL}, {Key::Z, CTRL}}, 1, 1},
       {"Ctrl+Shift+Z redoes", 1, 1, {{Key::Z, CTRL_SHIFT}}, 2, 0},
       {"Ctrl+Shift+Z never undoes", 2, 0, {{Key::Z, CTRL_SHIFT}}, 2, 0},
       {"Ctrl+Alt+Shift+Z redoes", 1, 1, {{Key::Z, CTRL_ALT_SHIFT}}, 2, 0},
       {"Alt+Z is no shortcut", 1, 1, {{Key::Z, ALT}}, 1, 1},
       {"Z alone is no shortcut", 1, 1, {{Key::Z, NONE}}, 1, 1},
-      {"repeats of Ctrl+Z in one frame undo once", 2, 0,
-       {{Key::Z, CTRL}, {Key::Z, CTRL, true}, {Key::Z, CTRL, true}}, 1, 1},
+      {"Ctrl+Z and its repeats undo once each, as far as there is history", 2, 0,
+       {{Key::Z, CTRL}, {Key::Z, CTRL, true}, {Key::Z, CTRL, true}}, 0, 2},
+      {"Ctrl+Z, Ctrl+Shift+Z, Ctrl+Z", 2, 0, {{Key::Z, CTRL}, {Key::Z, CTRL_SHIFT}, {Key::Z, CTRL}}, 1, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    App app(gpu);
-    app.add_stroke();
-    app.add_stroke();
-    for (std::size_t i = 2; i > c.undo_before; --i) app.state().sculpt.undo();
-    app.gui_only();
-    ASSERT_EQ(app.state().sculpt.undo_stack.size(), c.undo_before);
-    ASSERT_EQ(app.state().sculpt.redo_stack.size(), c.redo_before);
+    for (const bool frame_each : {false, true}) {
+      SCOPED_TRACE(c.name + (frame_each ? ", a frame each" : ", in one frame"));
+      App app(gpu);
+      app.add_stroke();
+      app.add_stroke();
+      for (std::size_t i = 2; i > c.undo_before; --i) app.state().sculpt.undo();
+      app.gui_only();
+      ASSERT_EQ(app.state().sculpt.undo_stack.size(), c.undo_before);
+      ASSERT_EQ(app.state().sculpt.redo_stack.size(), c.redo_before);
 
-    press_in_one_frame(app, c.presses);
-    EXPECT_EQ(app.state().sculpt.undo_stack.size(), c.undo_after);
-    EXPECT_EQ(app.state().sculpt.redo_stack.size(), c.redo_after);
+      press_keys(app, c.presses, frame_each);
+      EXPECT_EQ(app.state().sculpt.undo_stack.size(), c.undo_after);
+      EXPECT_EQ(app.state().sculpt.redo_stack.size(), c.redo_after);
+    }
   }
 }
 
@@ -107,11 +113,13 @@ TEST(Shortcuts, BrushSizeKeys) {
   const std::vector<Case> cases = {
       {"] grows by 1.2", 48, {{Key::CloseBracket, NONE}}, 57.6f},
       {"[ shrinks by 1.2", 48, {{Key::OpenBracket, NONE}}, 40.0f},
-      {"three ] in one frame are one step", 48,
-       {{Key::CloseBracket, NONE}, {Key::CloseBracket, NONE, true}, {Key::CloseBracket, NONE, true}}, 57.6f},
+      {"three ] are three steps, repeats too", 48,
+       {{Key::CloseBracket, NONE}, {Key::CloseBracket, NONE, true}, {Key::CloseBracket, NONE, true}}, 82.944f},
+      {"], Shift+], ] are three steps", 48,
+       {{Key::CloseBracket, NONE}, {Key::CloseBracket, SHIFT}, {Key::CloseBracket, NONE}}, 82.944f},
       {"[ then ] at 4", 4, {{Key::OpenBracket, NONE}, {Key::CloseBracket, NONE}}, 4.8f},
       {"[ then ] at 400", 400, {{Key::OpenBracket, NONE}, {Key::CloseBracket, NONE}}, 400.0f},
-      {"] and [ in either order shrink first", 48, {{Key::CloseBracket, NONE}, {Key::OpenBracket, NONE}}, 48.0f},
+      {"] then [ at 400", 400, {{Key::CloseBracket, NONE}, {Key::OpenBracket, NONE}}, 333.33334f},
       {"[ stops at 4", 4.5f, {{Key::OpenBracket, NONE}}, 4.0f},
       {"] stops at 400", 390, {{Key::CloseBracket, NONE}}, 400.0f},
       {"[ with Ctrl does nothing", 48, {{Key::OpenBracket, CTRL}}, 48.0f},
@@ -121,10 +129,12 @@ TEST(Shortcuts, BrushSizeKeys) {
   };
   App app(gpu);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    app.state().brush_size = c.before;
-    press_in_one_frame(app, c.presses);
-    EXPECT_FLOAT_EQ(app.state().brush_size, c.after);
+    for (const bool frame_each : {false, true}) {
+      SCOPED_TRACE(c.name + (frame_each ? ", a frame each" : ", in one frame"));
+      app.state().brush_size = c.before;
+      press_keys(app, c.presses, frame_each);
+      EXPECT_FLOAT_EQ(app.state().brush_size, c.after);
+    }
   }
 }
 

@@ -1,16 +1,6 @@
 // Short scripts whose batching once went wrong, each sent with a frame per event and as its
 // script batches it: both end the same, and the frame-per-event run does what the row says.
-//
-// A script lists events with ',' between them and '|' where its batching ends a frame:
-//   move X Y          the mouse moves there (pressure 1 while the primary button is held)
-//   down B / up B     B (primary, secondary, middle) goes down or up where the pointer is
-//   pen move X Y P    the pen moves there with pressure P
-//   pen down P        the pen touches down where the pointer is, with pressure P
-//   pen up            the pen lifts
-//   mods K...         the modifiers held from then on (alt, ctrl, shift, or none)
-//   wheel L           a wheel turn of L lines
-//   idle              a frame without input, in every batching
-// Positions are in points on the 1000 x 700 surface.
+// The script words are those of parse_script (session_support.h).
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -31,90 +21,6 @@ namespace app {
 namespace {
 
 using namespace session_testing;
-
-[[noreturn]] void bad_script(const std::string& word, const std::string& script) {
-  std::fprintf(stderr, "bad script word \"%s\" in \"%s\"\n", word.c_str(), script.c_str());
-  std::abort();
-}
-
-std::uint8_t button_named(const std::string& name, const std::string& script) {
-  if (name == "primary") return PRIMARY;
-  if (name == "secondary") return SECONDARY;
-  if (name == "middle") return MIDDLE;
-  bad_script(name, script);
-}
-
-std::vector<Step> parse_script(const std::string& script) {
-  std::vector<Step> steps;
-  glm::vec2 pos{0.0f, 0.0f};
-  bool primary_held = false;
-  const auto pointer = [&](PointerPhase phase, std::uint8_t button, bool pen, float pressure) {
-    steps.emplace_back(pointer_event(pos, phase, button, pen, pressure, primary_held));
-  };
-  std::string text = script;
-  for (char& c : text) {
-    if (c == ',') c = ';';
-  }
-  std::istringstream frames(text);
-  std::string frame;
-  bool first_frame = true;
-  while (std::getline(frames, frame, '|')) {
-    if (!first_frame) steps.emplace_back(Cut{});
-    first_frame = false;
-    std::istringstream events(frame);
-    std::string event;
-    while (std::getline(events, event, ';')) {
-      std::istringstream words(event);
-      std::string w;
-      if (!(words >> w)) continue;
-      const bool pen = w == "pen";
-      if (pen && !(words >> w)) bad_script(event, script);
-      if (w == "move") {
-        float p = 0.0f;
-        if (!(words >> pos.x >> pos.y)) bad_script(event, script);
-        if (pen && !(words >> p)) bad_script(event, script);
-        pointer(PointerPhase::Move, NO_BUTTON, pen, p);
-      } else if (w == "down" || w == "up") {
-        const bool down = w == "down";
-        float p = 0.0f;
-        std::uint8_t button = PRIMARY;
-        if (pen) {
-          if (down && !(words >> p)) bad_script(event, script);
-        } else {
-          std::string name;
-          words >> name;
-          button = button_named(name, script);
-        }
-        if (button == PRIMARY) primary_held = down;
-        pointer(down ? PointerPhase::Down : PointerPhase::Up, button, pen, p);
-      } else if (w == "mods") {
-        KeyModifiers m;
-        for (std::string k; words >> k;) {
-          if (k == "alt") {
-            m.alt = true;
-          } else if (k == "ctrl") {
-            m.ctrl = m.command = true;
-          } else if (k == "shift") {
-            m.shift = true;
-          } else if (k != "none") {
-            bad_script(k, script);
-          }
-        }
-        steps.emplace_back(InputEvent{InputEvent::Modifiers{m}});
-      } else if (w == "wheel") {
-        InputEvent::Wheel wheel;
-        wheel.unit = 1;
-        if (!(words >> wheel.delta.y)) bad_script(event, script);
-        steps.emplace_back(InputEvent{wheel});
-      } else if (w == "idle") {
-        steps.emplace_back(Idle{});
-      } else {
-        bad_script(w, script);
-      }
-    }
-  }
-  return steps;
-}
 
 struct Row {
   std::string name;
@@ -253,6 +159,95 @@ const std::vector<Row>& rows() {
        // The first dab takes the pressure of the touch's first sample that has one, in
        // whichever frame that comes.
        .same_as = "pen move 330 360 0 | pen down 0.6, pen move 336 362 0.6 | pen move 342 364 0.7 | pen up"},
+      {.name = "three taps of ] in one frame",
+       .start = preset(NavPreset::ZBrush),
+       .script = "move 600 300 | key ], key ], key ]",
+       .check = [](const Outcome& o) { EXPECT_NEAR(o.brush_size, 48.0f * 1.2f * 1.2f * 1.2f, 1e-3f); }},
+      {.name = "taps of ] with Shift pressed and let go between them in one frame",
+       .start = preset(NavPreset::ZBrush),
+       .script = "move 600 300 | key ], mods shift, key ], mods none, key ]",
+       .check = [](const Outcome& o) { EXPECT_NEAR(o.brush_size, 48.0f * 1.2f * 1.2f * 1.2f, 1e-3f); }},
+      {.name = "Ctrl held with Z and its auto repeat in one frame after two strokes",
+       .start = preset(NavPreset::ZBrush),
+       .script = "move 330 360 | down primary | move 350 360 | up primary | move 330 420 | down primary | "
+                 "move 350 420 | up primary | mods ctrl, press Z, repeat Z, release Z, mods none",
+       .check =
+           [](const Outcome& o) {
+             EXPECT_TRUE(o.undo.empty()) << "two undos";
+             EXPECT_EQ(o.redo.size(), 2u);
+           }},
+      {.name = "Ctrl Z Ctrl Y Ctrl Z in one frame after a stroke",
+       .start = preset(NavPreset::ZBrush),
+       .script = "move 330 360 | down primary | move 350 360 | up primary | mods ctrl, key Z, key Y, key Z, mods none",
+       .check =
+           [](const Outcome& o) {
+             EXPECT_TRUE(o.undo.empty()) << "undone, redone, undone";
+             EXPECT_EQ(o.redo.size(), 1u);
+           }},
+      {.name = "a tap of ] in a stroke's batch after its third move",
+       .start = preset(NavPreset::ZBrush),
+       .script = "move 300 370 | down primary | move 310 370, move 320 370, move 330 370, key ], move 340 370, "
+                 "move 350 370 | up primary",
+       .check =
+           [](const Outcome& o) {
+             EXPECT_EQ(o.undo.size(), 1u);
+             EXPECT_NEAR(o.brush_size, 48.0f * 1.2f, 1e-4f);
+           },
+       // The dabs after the tap are larger, those before it are not.
+       .unlike = {"key ], move 300 370 | down primary | move 310 370, move 320 370, move 330 370, move 340 370, "
+                  "move 350 370 | up primary",
+                  "move 300 370 | down primary | move 310 370, move 320 370, move 330 370, move 340 370, "
+                  "move 350 370 | up primary, key ]"}},
+      {.name = "a turn past the pitch limit and back within one frame",
+       .start = preset(NavPreset::ZBrush),
+       .script = "move 650 100, down secondary | move 650 400 | move 650 420, move 650 400 | up secondary",
+       .check =
+           [](const Outcome& o) {
+             // Held at 1.55 from (650,400) on, then 20 points back.
+             EXPECT_NEAR(o.cameras[1].pitch, 1.55f - 0.008f * 20.0f, 1e-4f);
+             EXPECT_EQ(o.cameras[1].yaw, DEFAULT_CAMERA.yaw);
+           }},
+      {.name = "a zoom past the largest distance and back within one frame",
+       .start = preset(NavPreset::ZBrush),
+       .script = "mods ctrl, move 650 60, down secondary | move 650 690 | up secondary | move 650 100, "
+                 "down secondary | move 650 600 | move 650 690, move 650 600 | up secondary, mods none",
+       .check =
+           [](const Outcome& o) { EXPECT_NEAR(o.cameras[1].distance, 500.0f * std::exp(-0.005f * 90.0f), 1e-2f); }},
+      {.name = "a zoom past the smallest distance and back within one frame",
+       .start = preset(NavPreset::ZBrush),
+       .script = "mods ctrl, move 650 690, down secondary | move 650 50 | up secondary | move 650 600, "
+                 "down secondary | move 650 200 | move 650 110, move 650 200 | up secondary, mods none",
+       .check =
+           [](const Outcome& o) { EXPECT_NEAR(o.cameras[1].distance, 0.05f * std::exp(0.005f * 90.0f), 1e-5f); }},
+      {.name = "a side button pressed further on in the frame of a stroke's release",
+       .start = preset(NavPreset::ZBrush),
+       .script = "move 330 360 | down primary | move 340 360 | move 350 360, move 360 360, up primary, "
+                 "side down 450 360 | side up",
+       .check = [](const Outcome& o) { EXPECT_EQ(o.undo.size(), 1u); },
+       // The side button does nothing at all.
+       .same_as = "move 330 360 | down primary | move 340 360 | move 350 360, move 360 360, up primary"},
+      {.name = "undo clicked in one frame after a stroke then Tab and Space",
+       .start = preset(NavPreset::ZBrush),
+       .script = "move 330 360 | down primary | move 360 360 | up primary | move 40 340, down primary, up primary, "
+                 "move 150 470 | key Tab, key Space",
+       .check =
+           [](const Outcome& o) {
+             EXPECT_TRUE(o.undo.empty()) << "the click undid the stroke";
+             // Undo lost its focus when it disabled itself; Tab starts afresh at the first
+             // focusable widget, the theme button.
+             EXPECT_EQ(o.redo.size(), 1u) << "the mesh was not replaced";
+             EXPECT_FALSE(o.dark_theme) << "Space went to the theme button";
+           }},
+      {.name = "undo clicked after a stroke then Tab and Space all in one frame",
+       .start = preset(NavPreset::ZBrush),
+       .script = "move 330 360 | down primary | move 360 360 | up primary | move 40 340, down primary, up primary, "
+                 "move 150 470, key Tab, key Space",
+       .check =
+           [](const Outcome& o) {
+             EXPECT_TRUE(o.undo.empty()) << "the click undid the stroke";
+             EXPECT_EQ(o.redo.size(), 1u) << "the mesh was not replaced";
+             EXPECT_FALSE(o.dark_theme) << "Space went to the theme button";
+           }},
   };
   return table;
 }
@@ -277,7 +272,7 @@ TEST_P(SessionCaseTest, BatchedAsScriptedEndsAsAFramePerEvent) {
     const std::vector<std::string> diffs = differences(want, run(row.start, frame_per_event(parse_script(row.same_as))));
     EXPECT_TRUE(diffs.empty()) << "unlike \"" << row.same_as << "\":" << joined(diffs);
   }
-  const std::vector<std::string> diffs = differences(want, run(row.start, scripted_frames(steps)));
+  const std::vector<std::string> diffs = differences(want, run(row.start, scripted_frames(steps)), match_for(steps));
   EXPECT_TRUE(diffs.empty()) << "batched as \"" << row.script << "\":" << joined(diffs);
 }
 

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -59,6 +62,26 @@ inline InputEvent pointer_event(glm::vec2 pos, PointerPhase phase, std::uint8_t 
   return InputEvent{InputEvent::Pointer{s}};
 }
 
+// A key report as the host makes it: the modifiers go separately, ahead of the key.
+inline InputEvent key_event(gui::Key key, bool pressed, bool repeat = false) {
+  return InputEvent{InputEvent::Key{static_cast<std::uint8_t>(key), pressed, repeat}};
+}
+
+// A side button (SDL's buttons 4 and 5) as the host reports it: a mouse sample without a button,
+// with the pressure the host gives every press.
+inline InputEvent side_button_event(glm::vec2 pos, bool pressed) {
+  PointerSample s;
+  s.pos = pos;
+  s.phase = pressed ? PointerPhase::Down : PointerPhase::Up;
+  s.button = NO_BUTTON;
+  s.pressure = pressed ? 1.0f : 0.0f;
+  return InputEvent{InputEvent::Pointer{s}};
+}
+
+// How closely a run must end as the frame-per-event run: bit for bit, or within the tolerance
+// (wheel smoothing follows wall time, which no batching keeps exactly).
+enum class Match { Exact, Near };
+
 // A frame without input of its own, which every batching keeps.
 struct Idle {};
 // Where a scripted batching ends a frame; a frame per event passes over it.
@@ -101,6 +124,16 @@ inline Frames cut_frames(const std::vector<Step>& steps, const std::vector<bool>
 inline std::size_t event_count(const std::vector<Step>& steps) {
   return static_cast<std::size_t>(
       std::count_if(steps.begin(), steps.end(), [](const Step& s) { return std::holds_alternative<InputEvent>(s); }));
+}
+
+// Sessions without wheel turns end bit for bit as a frame per event; the wheel's smoothing
+// follows wall time and keeps only to the tolerance.
+inline Match match_for(const std::vector<Step>& steps) {
+  const bool wheel = std::any_of(steps.begin(), steps.end(), [](const Step& s) {
+    const auto* e = std::get_if<InputEvent>(&s);
+    return e && std::holds_alternative<InputEvent::Wheel>(e->value);
+  });
+  return wheel ? Match::Near : Match::Exact;
 }
 
 inline Frames frame_per_event(const std::vector<Step>& steps) {
@@ -151,6 +184,11 @@ inline std::string describe(const InputEvent& e) {
           out << "left";
         } else if constexpr (std::is_same_v<E, InputEvent::Wheel>) {
           out << "wheel " << v.delta.y;
+        } else if constexpr (std::is_same_v<E, InputEvent::Key>) {
+          const std::string_view name = v.key < static_cast<std::uint8_t>(gui::Key::Count_)
+                                            ? gui::key_name(static_cast<gui::Key>(v.key))
+                                            : std::string_view("?");
+          out << "key " << name << (v.repeat ? " repeat" : v.pressed ? " down" : " up");
         } else if constexpr (std::is_same_v<E, InputEvent::Modifiers>) {
           const KeyModifiers& m = v.modifiers;
           std::string keys;
@@ -180,6 +218,121 @@ inline std::string describe(const Frames& frames) {
   return out;
 }
 
+// Scripts: events with ',' between them and '|' where the script's batching ends a frame.
+//   move X Y          the mouse moves there (pressure 1 while the primary button is held)
+//   down B / up B     B (primary, secondary, middle) goes down or up where the pointer is
+//   side down/up      a side button, which the GUI has no code for, goes down or up where the
+//                     pointer is, or at X Y when they follow
+//   pen move X Y P    the pen moves there with pressure P
+//   pen down P        the pen touches down where the pointer is, with pressure P
+//   pen up            the pen lifts
+//   mods K...         the modifiers held from then on (alt, ctrl, shift, or none); the host
+//                     sends a change of them ahead of the key that comes with it
+//   key K             K ("]", "z", "Tab", "Space", ...) pressed and let go
+//   press K / repeat K / release K
+//                     K pressed, auto-repeated while held, let go
+//   wheel L           a wheel turn of L lines
+//   idle              a frame without input, in every batching
+// Positions are in points on the 1000 x 700 surface.
+[[noreturn]] inline void bad_script(const std::string& word, const std::string& script) {
+  std::fprintf(stderr, "bad script word \"%s\" in \"%s\"\n", word.c_str(), script.c_str());
+  std::abort();
+}
+
+inline std::uint8_t button_named(const std::string& name, const std::string& script) {
+  if (name == "primary") return PRIMARY;
+  if (name == "secondary") return SECONDARY;
+  if (name == "middle") return MIDDLE;
+  bad_script(name, script);
+}
+
+inline std::vector<Step> parse_script(const std::string& script) {
+  std::vector<Step> steps;
+  glm::vec2 pos{0.0f, 0.0f};
+  bool primary_held = false;
+  const auto pointer = [&](PointerPhase phase, std::uint8_t button, bool pen, float pressure) {
+    steps.emplace_back(pointer_event(pos, phase, button, pen, pressure, primary_held));
+  };
+  std::string text = script;
+  for (char& c : text) {
+    if (c == ',') c = ';';
+  }
+  std::istringstream frames(text);
+  std::string frame;
+  bool first_frame = true;
+  while (std::getline(frames, frame, '|')) {
+    if (!first_frame) steps.emplace_back(Cut{});
+    first_frame = false;
+    std::istringstream events(frame);
+    std::string event;
+    while (std::getline(events, event, ';')) {
+      std::istringstream words(event);
+      std::string w;
+      if (!(words >> w)) continue;
+      const bool pen = w == "pen";
+      if (pen && !(words >> w)) bad_script(event, script);
+      if (w == "move") {
+        float p = 0.0f;
+        if (!(words >> pos.x >> pos.y)) bad_script(event, script);
+        if (pen && !(words >> p)) bad_script(event, script);
+        pointer(PointerPhase::Move, NO_BUTTON, pen, p);
+      } else if (w == "down" || w == "up") {
+        const bool down = w == "down";
+        float p = 0.0f;
+        std::uint8_t button = PRIMARY;
+        if (pen) {
+          if (down && !(words >> p)) bad_script(event, script);
+        } else {
+          std::string name;
+          words >> name;
+          button = button_named(name, script);
+        }
+        if (button == PRIMARY) primary_held = down;
+        pointer(down ? PointerPhase::Down : PointerPhase::Up, button, pen, p);
+      } else if (w == "mods") {
+        KeyModifiers m;
+        for (std::string k; words >> k;) {
+          if (k == "alt") {
+            m.alt = true;
+          } else if (k == "ctrl") {
+            m.ctrl = m.command = true;
+          } else if (k == "shift") {
+            m.shift = true;
+          } else if (k != "none") {
+            bad_script(k, script);
+          }
+        }
+        steps.emplace_back(InputEvent{InputEvent::Modifiers{m}});
+      } else if (w == "wheel") {
+        InputEvent::Wheel wheel;
+        wheel.unit = 1;
+        if (!(words >> wheel.delta.y)) bad_script(event, script);
+        steps.emplace_back(InputEvent{wheel});
+      } else if (w == "key" || w == "press" || w == "repeat" || w == "release") {
+        std::string name;
+        if (!(words >> name)) bad_script(event, script);
+        const std::optional<gui::Key> key = gui::key_from_name(name);
+        if (!key) bad_script(name, script);
+        if (w == "key" || w == "press") steps.emplace_back(key_event(*key, true));
+        if (w == "repeat") steps.emplace_back(key_event(*key, true, true));
+        if (w == "key" || w == "release") steps.emplace_back(key_event(*key, false));
+      } else if (w == "side") {
+        std::string phase;
+        if (!(words >> phase) || (phase != "down" && phase != "up")) bad_script(event, script);
+        // It may come with a place of its own.
+        glm::vec2 at;
+        if (words >> at.x >> at.y) pos = at;
+        steps.emplace_back(side_button_event(pos, phase == "down"));
+      } else if (w == "idle") {
+        steps.emplace_back(Idle{});
+      } else {
+        bad_script(w, script);
+      }
+    }
+  }
+  return steps;
+}
+
 // What a run leaves behind.
 struct Outcome {
   std::array<Camera, 2> cameras;
@@ -194,12 +347,34 @@ struct Outcome {
   float brush_size = 0.0f;
   std::array<float, 3> strengths{};
   bool dark_theme = true;
+  Language language = Language::English;
 };
 
-// Sends `frames` to a fresh state made as `setup` says, a render_frame per frame after one that
-// lays the views out. A fresh state per run keeps every batching on the same start, the GUI
-// toolkit's own memory (hover, held widgets, carried events, smoothing) included.
-inline Outcome run_frames(const gpu::HeadlessGpu& g, const Start& start, const Frames& frames) {
+inline Outcome outcome_of(const AppState& state) {
+  Outcome o;
+  o.cameras = state.cameras;
+  o.positions = state.sculpt.mesh.positions;
+  o.undo = state.sculpt.undo_stack;
+  o.redo = state.sculpt.redo_stack;
+  o.split_ratio = state.split_ratio;
+  o.modes = {state.view_drags[0].mode, state.view_drags[1].mode};
+  o.tool = state.tool;
+  o.symmetry = state.symmetry;
+  o.preset = state.nav_preset;
+  o.brush_size = state.brush_size;
+  o.strengths = state.strengths;
+  o.dark_theme = state.dark_theme;
+  o.language = state.language;
+  return o;
+}
+
+// Sends `frames` to a fresh state made as `start` says, a render_frame per frame after one that
+// lays the views out, and takes what it leaves after the frame counts in `marks` (ascending;
+// 0 is the state before the first of `frames`) and at the end. A fresh state per run keeps every
+// batching on the same start, the GUI toolkit's own memory (hover, held widgets, carried events,
+// smoothing) included.
+inline std::vector<Outcome> run_frames_marked(const gpu::HeadlessGpu& g, const Start& start, const Frames& frames,
+                                              const std::vector<std::size_t>& marks) {
   auto state = std::make_unique<AppState>(g.device, g.queue, WGPUTextureFormat_RGBA8Unorm, Language::English);
   state->nav_preset = start.preset;
   state->tool = start.tool;
@@ -217,24 +392,30 @@ inline Outcome run_frames(const gpu::HeadlessGpu& g, const Start& start, const F
   EXPECT_TRUE(same_rect(state->view_rects[0], VIEW0_AT_START) && same_rect(state->view_rects[1], VIEW1_AT_START))
       << "view 0 at (" << state->view_rects[0].min.x << "," << state->view_rects[0].min.y << ")-("
       << state->view_rects[0].max.x << "," << state->view_rects[0].max.y << ")";
-  for (const std::vector<InputEvent>& frame : frames) {
-    for (const InputEvent& e : frame) state->push_input_event(e);
+  std::vector<Outcome> out;
+  std::size_t next_mark = 0;
+  const auto take_marks = [&](std::size_t done) {
+    while (next_mark < marks.size() && marks[next_mark] == done) {
+      out.push_back(outcome_of(*state));
+      ++next_mark;
+    }
+  };
+  take_marks(0);
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    for (const InputEvent& e : frames[f]) state->push_input_event(e);
     render();
+    take_marks(f + 1);
   }
-  Outcome o;
-  o.cameras = state->cameras;
-  o.positions = state->sculpt.mesh.positions;
-  o.undo = state->sculpt.undo_stack;
-  o.redo = state->sculpt.redo_stack;
-  o.split_ratio = state->split_ratio;
-  o.modes = {state->view_drags[0].mode, state->view_drags[1].mode};
-  o.tool = state->tool;
-  o.symmetry = state->symmetry;
-  o.preset = state->nav_preset;
-  o.brush_size = state->brush_size;
-  o.strengths = state->strengths;
-  o.dark_theme = state->dark_theme;
-  return o;
+  if (next_mark != marks.size()) {
+    std::fprintf(stderr, "a mark beyond the %zu frames of the run\n", frames.size());
+    std::abort();
+  }
+  out.push_back(outcome_of(*state));
+  return out;
+}
+
+inline Outcome run_frames(const gpu::HeadlessGpu& g, const Start& start, const Frames& frames) {
+  return run_frames_marked(g, start, frames, {}).back();
 }
 
 inline constexpr float TOLERANCE = 1e-4f;
@@ -276,16 +457,40 @@ inline std::string entry_difference(const sculpt::HistoryEntry& a, const sculpt:
          std::to_string(b.vertices.size()) + " vertices, off by up to " + std::to_string(worst) + ")";
 }
 
+inline bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+inline bool same_bits(glm::vec3 a, glm::vec3 b) { return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z); }
+
+// Whether two entries are the same bit for bit: the same vertices in the same order, and the same
+// before and after positions; empty when they are.
+inline std::string exact_entry_difference(const sculpt::HistoryEntry& a, const sculpt::HistoryEntry& b) {
+  if (a.vertices.size() != b.vertices.size()) {
+    return std::to_string(b.vertices.size()) + " vertices instead of " + std::to_string(a.vertices.size());
+  }
+  std::size_t order = 0, positions = 0, first = a.vertices.size();
+  for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+    const bool same_vertex = a.vertices[i] == b.vertices[i];
+    const bool same_place = same_bits(a.before[i], b.before[i]) && same_bits(a.after[i], b.after[i]);
+    if (!same_vertex) ++order;
+    if (!same_place) ++positions;
+    if ((!same_vertex || !same_place) && first == a.vertices.size()) first = i;
+  }
+  if (order + positions == 0) return {};
+  return std::to_string(order) + " places hold another vertex, " + std::to_string(positions) +
+         " hold other positions (first at place " + std::to_string(first) + " of " +
+         std::to_string(a.vertices.size()) + ")";
+}
+
 // Everything in which `got` is not what `want` (the frame-per-event run) is, one line each.
-inline std::vector<std::string> differences(const Outcome& want, const Outcome& got) {
+inline std::vector<std::string> differences(const Outcome& want, const Outcome& got, Match match = Match::Near) {
   std::vector<std::string> out;
+  const bool exact = match == Match::Exact;
   const auto note = [&](const std::string& what, double a, double b) {
     std::ostringstream s;
-    s.precision(7);
+    s.precision(exact ? 9 : 7);
     s << what << ": " << b << " instead of " << a;
     out.push_back(s.str());
   };
-  const auto near = [](double a, double b) { return std::fabs(a - b) <= TOLERANCE; };
+  const auto near = [exact](float a, float b) { return exact ? same_bits(a, b) : std::fabs(a - b) <= TOLERANCE; };
   for (std::size_t v = 0; v < 2; ++v) {
     const Camera& a = want.cameras[v];
     const Camera& b = got.cameras[v];
@@ -293,6 +498,7 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
     if (!near(a.yaw, b.yaw)) note(cam + "yaw", a.yaw, b.yaw);
     if (!near(a.pitch, b.pitch)) note(cam + "pitch", a.pitch, b.pitch);
     if (!near(a.distance, b.distance)) note(cam + "distance", a.distance, b.distance);
+    if (!near(a.fov, b.fov)) note(cam + "field of view", a.fov, b.fov);
     for (int k = 0; k < 3; ++k) {
       if (!near(a.target[k], b.target[k])) note(cam + "target " + "xyz"[k], a.target[k], b.target[k]);
     }
@@ -304,7 +510,7 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
     float most = 0.0f;
     for (std::size_t i = 0; i < want.positions.size(); ++i) {
       const float m = largest_component(want.positions[i] - got.positions[i]);
-      if (!(m <= TOLERANCE)) {
+      if (exact ? !same_bits(want.positions[i], got.positions[i]) : !(m <= TOLERANCE)) {
         ++off;
         if (!(m <= most)) {
           most = m;
@@ -313,8 +519,9 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
       }
     }
     if (off > 0) {
-      out.push_back(std::to_string(off) + " vertices off, vertex " + std::to_string(worst) + " by " +
-                    std::to_string(most));
+      std::ostringstream s;
+      s << off << " vertices off, vertex " << worst << " by " << most;
+      out.push_back(s.str());
     }
   }
   const auto history = [&](const char* name, const auto& a, const auto& b) {
@@ -323,7 +530,7 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
       return;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-      const std::string d = entry_difference(a[i], b[i]);
+      const std::string d = exact ? exact_entry_difference(a[i], b[i]) : entry_difference(a[i], b[i]);
       if (!d.empty()) out.push_back(std::string(name) + " entry " + std::to_string(i) + ": " + d);
     }
   };
@@ -342,6 +549,9 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
     if (!near(want.strengths[t], got.strengths[t])) note("strength " + std::to_string(t), want.strengths[t], got.strengths[t]);
   }
   if (want.dark_theme != got.dark_theme) note("dark theme", want.dark_theme, got.dark_theme);
+  if (want.language != got.language) {
+    note("language", static_cast<double>(want.language), static_cast<double>(got.language));
+  }
   return out;
 }
 

@@ -1,5 +1,6 @@
-// Made-up sessions of drags, clicks and wheel turns sent through the real frame function: however
-// the events are batched into frames, the session ends as it does with a frame per event.
+// Made-up sessions of drags, clicks, key presses and wheel turns sent through the real frame
+// function: however the events are batched into frames, the session ends as it does with a frame
+// per event, bit for bit unless the wheel turned.
 //
 // MAQUETTERY_SESSIONS sets how many sessions run (six by default), MAQUETTERY_FIRST_SESSION the
 // seed of the first, under CTest as well as when run directly; a failure names its seed, so that
@@ -42,7 +43,9 @@ struct Session {
 // Makes the session of a seed: 1 to 4 drags with mouse or pen, of any button, pressed on the
 // mesh, the background, either view, on or near the divider or on the panels, some with
 // modifiers held or changed, some leaving the window and coming back or pressing a second
-// button on the way; between them pauses and wheel turns.
+// button on the way, some turning past the pitch limit or zooming past the distance limits and
+// back; key taps and held, repeating keys of the shortcuts between the drags and inside them;
+// between them pauses and wheel turns.
 class SessionMaker {
  public:
   explicit SessionMaker(std::uint64_t seed) : rng_(seed) {}
@@ -53,14 +56,21 @@ class SessionMaker {
     s.start.tool = pick<sculpt::Tool>({sculpt::Tool::Clay, sculpt::Tool::Smooth, sculpt::Tool::Move});
     s.start.symmetry = chance(0.5);
     s.start.brush_size = uniform(24.0f, 80.0f);
+    preset_ = s.start.preset;
     pos_ = {uniform(210.0f, 790.0f), uniform(60.0f, 690.0f)};
     move(pos_);
     idle();
     const int drags = whole(1, 4);
     for (int d = 0; d < drags; ++d) {
-      drag();
+      if (chance(0.3)) keys();
+      if (chance(0.2)) {
+        far_drag();
+      } else {
+        drag();
+      }
+      if (chance(0.35)) keys();
       if (chance(0.4)) idle(whole(1, 2));
-      if (chance(0.35)) wheel_turn();
+      if (chance(0.3)) wheel_turn();
     }
     // Room for anything a frame held back to come through, the same in every batching.
     idle(4);
@@ -76,6 +86,9 @@ class SessionMaker {
   glm::vec2 pos_{0.0f, 0.0f};
   bool pen_ = false;
   bool primary_held_ = false;
+  NavPreset preset_ = NavPreset::ZBrush;
+  // The modifiers held now, as the last change of them said.
+  KeyModifiers held_{};
   // Where the divider is thought to be: moved by drags that start on its handle.
   float split_x_ = 500.0f;
 
@@ -121,7 +134,51 @@ class SessionMaker {
     m.ctrl = ctrl;
     m.shift = shift;
     m.command = ctrl;
+    held_ = m;
     push(InputEvent{InputEvent::Modifiers{m}});
+  }
+  void modifiers(const KeyModifiers& m) { modifiers(m.alt, m.ctrl, m.shift); }
+
+  // One shortcut key as the host sends it: Ctrl or Shift pressed ahead of the key (on top of
+  // whatever is held), the key, its auto-repeats while held, its release, then the modifiers let
+  // go again. Some come with Ctrl, which the bracket keys must not answer.
+  void key(float pen_pressure = 0.0f) {
+    struct Tap {
+      gui::Key key;
+      bool ctrl, shift;
+    };
+    static constexpr std::array<Tap, 9> taps = {{{gui::Key::CloseBracket, false, false},
+                                                 {gui::Key::OpenBracket, false, false},
+                                                 {gui::Key::CloseBracket, false, true},
+                                                 {gui::Key::OpenBracket, false, true},
+                                                 {gui::Key::CloseBracket, true, false},
+                                                 {gui::Key::OpenBracket, true, false},
+                                                 {gui::Key::Z, true, false},
+                                                 {gui::Key::Y, true, false},
+                                                 {gui::Key::Z, true, true}}};
+    const Tap tap = taps[static_cast<std::size_t>(whole(0, static_cast<int>(taps.size()) - 1))];
+    const KeyModifiers before = held_;
+    KeyModifiers with = before;
+    with.ctrl = with.ctrl || tap.ctrl;
+    with.shift = with.shift || tap.shift;
+    if (with != before) modifiers(with.alt, with.ctrl, with.shift);
+    push(key_event(tap.key, true));
+    // Held a while: auto-repeats, sometimes with the pointer moving in between.
+    const int repeats = chance(0.3) ? whole(1, 3) : 0;
+    for (int i = 0; i < repeats; ++i) {
+      if (chance(0.4)) pointer_step(pen_pressure);
+      push(key_event(tap.key, true, true));
+    }
+    push(key_event(tap.key, false));
+    if (with != before) modifiers(before);
+  }
+  void keys() {
+    const int n = whole(1, 3);
+    for (int i = 0; i < n; ++i) key();
+  }
+  // A little move with whatever is held: inside a drag it goes on with it.
+  void pointer_step(float pen_pressure) {
+    move(pos_ + glm::vec2(uniform(-8.0f, 8.0f), uniform(-8.0f, 8.0f)), pen_pressure);
   }
 
   glm::vec2 place(Place where) {
@@ -212,6 +269,7 @@ class SessionMaker {
     const std::uint8_t second = button == PRIMARY ? pick<std::uint8_t>({SECONDARY, MIDDLE})
                                                   : pick<std::uint8_t>({PRIMARY, button == MIDDLE ? SECONDARY : MIDDLE});
     const int mods_at = plan == 3 ? whole(0, moves - 1) : -1;
+    const int key_at = chance(0.35) ? whole(0, moves - 1) : -1;
     bool second_held = false;
     int second_up_at = -1;
     float heading = uniform(0.0f, 6.2831853f);
@@ -224,6 +282,7 @@ class SessionMaker {
         pos_ = inside_window(pos_ + glm::vec2(uniform(-60.0f, 60.0f), uniform(-60.0f, 60.0f)));
       }
       if (i == mods_at) modifiers(alt, ctrl, shift);
+      if (i == key_at) key(pressure);
       if (i == second_at && !forbidden(pos_)) {
         press(second);
         second_held = true;
@@ -251,6 +310,52 @@ class SessionMaker {
     const int after = whole(0, 2);
     for (int i = 0; i < after; ++i) move(pos_ + glm::vec2(uniform(-15.0f, 15.0f), uniform(-15.0f, 15.0f)));
     if (plan != 0 && plan != 2 && !mods_up_now) modifiers(false, false, false);
+  }
+
+  // A turn past the pitch limit or a zoom past a distance limit, then part of the way back, with
+  // the preset's turning or zooming button, in view 1 or on view 0's background. Zooming that far
+  // takes more than the window's height: the pointer leaves at the edge and comes back at the other.
+  void far_drag() {
+    pen_ = false;
+    const bool zoom = chance(0.5);
+    const bool downwards = chance(0.5);
+    glm::vec2 at = place(chance(0.6) ? Place::View1 : Place::Background);
+    at.y = downwards ? uniform(52.0f, 120.0f) : uniform(620.0f, 694.0f);
+    std::uint8_t button = SECONDARY;
+    bool alt = false, ctrl = false;
+    switch (preset_) {
+      case NavPreset::ZBrush:
+        ctrl = zoom;
+        break;
+      case NavPreset::Blender:
+        button = MIDDLE;
+        ctrl = zoom;
+        break;
+      case NavPreset::Maya:
+        button = zoom ? SECONDARY : PRIMARY;
+        alt = true;
+        break;
+    }
+    move(at);
+    if (alt || ctrl) modifiers(alt, ctrl, false);
+    press(button);
+    const float sign = downwards ? 1.0f : -1.0f;
+    const int sweeps = zoom ? 2 : 1;
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+      if (sweep > 0) {
+        push(InputEvent{InputEvent::PointerLeft{}});
+        pos_.y = downwards ? uniform(2.0f, 30.0f) : uniform(670.0f, 698.0f);
+      }
+      const int steps = whole(3, 8);
+      const float span = uniform(500.0f, 620.0f);
+      for (int i = 0; i < steps; ++i) move(pos_ + glm::vec2(uniform(-5.0f, 5.0f), sign * span / static_cast<float>(steps)));
+      if (chance(0.3)) key();
+    }
+    const int back = whole(1, 5);
+    const float span_back = uniform(40.0f, 300.0f);
+    for (int i = 0; i < back; ++i) move(pos_ - glm::vec2(uniform(-5.0f, 5.0f), sign * span_back / static_cast<float>(back)));
+    release(button);
+    if (alt || ctrl) modifiers(false, false, false);
   }
 
   // One or two notches (or half notches) over a view, the divider or a panel, then frames for
@@ -317,6 +422,7 @@ class SessionTest : public SessionDeviceTest, public testing::WithParamInterface
   void check_session(std::uint64_t seed) {
     const Session session = SessionMaker(seed).make();
     const Frames one_each = frame_per_event(session.steps);
+    const Match match = match_for(session.steps);
     const Outcome want = run(session.start, one_each);
     const std::string replay = "seed " + std::to_string(seed) + " (MAQUETTERY_FIRST_SESSION=" + std::to_string(seed) +
                                " MAQUETTERY_SESSIONS=1)";
@@ -330,9 +436,10 @@ class SessionTest : public SessionDeviceTest, public testing::WithParamInterface
     }
     bool told = false;
     for (const Batching& b : batchings_of(session.steps, seed)) {
-      const std::vector<std::string> diffs = differences(want, run(session.start, b.frames));
+      const std::vector<std::string> diffs = differences(want, run(session.start, b.frames), match);
       if (diffs.empty()) continue;
-      ADD_FAILURE() << replay << ", batching \"" << b.name << "\":" << joined(diffs)
+      ADD_FAILURE() << replay << ", batching \"" << b.name << "\"" << (match == Match::Exact ? " (bit for bit)" : "")
+                    << ":" << joined(diffs)
                     << (told ? "" : "\n  the session, a frame per event:" + story) << "\n  batched as: "
                     << describe(b.frames);
       told = true;

@@ -409,8 +409,10 @@ TEST_F(ViewsTest, TheReleaseFramesMovementCountsUpToTheReleaseOnly) {
       move(at + glm::vec2(150.0f, 90.0f));  // the pointer's own
       frame();
       EXPECT_EQ(state().view_drags[1].mode, DragMode::Idle);
+      // A step for each move, as a frame for each would take them.
       Camera want = before;
-      navigate_camera(want, action, released.x - last.x, released.y - last.y, VIEW1.height());
+      navigate_camera(want, action, moved.x - last.x, moved.y - last.y, VIEW1.height());
+      if (release_moves) navigate_camera(want, action, released.x - moved.x, released.y - moved.y, VIEW1.height());
       EXPECT_TRUE(same_camera(state().cameras[1], want));
       // A release without movement since the last frame leaves the camera as it was.
       settle();

@@ -67,7 +67,8 @@ TEST(Clicks, PressAndReleaseInOneFrameStillClick) {
 
 // Each run of a frame sees its piece of the input: a press ends its piece and starts it with the
 // move to where it went down, a release ends its piece, a change of Alt, Ctrl or Shift starts
-// one, and nothing waits for a later frame. The wheel's smoothed scroll goes to the last run.
+// one, so does a key press, and nothing waits for a later frame. The wheel's smoothed scroll goes
+// to the last run.
 TEST(Input, AFrameRunsItsInputOnePieceAtATime) {
   struct Run {
     std::uint64_t events;
@@ -92,6 +93,8 @@ TEST(Input, AFrameRunsItsInputOnePieceAtATime) {
   const Modifiers none{}, shift = Modifiers::shift_only();
   const event::MouseWheel wheel{MouseWheelUnit::Line, {0, 1}, TouchPhase::Move, {}};
   const event::Key key{Key::A, std::nullopt, true, false, {}};
+  const event::Key repeat{Key::A, std::nullopt, true, true, {}};
+  const event::Key key_up{Key::A, std::nullopt, false, false, {}};
   const std::vector<Case> cases = {
       {"moves only", {moved(20, 10), moved(30, 15)}, {{2, Vec2{30, 15}, {20, 5}, false, none, false}}},
       {"hover, then a press",
@@ -122,7 +125,14 @@ TEST(Input, AFrameRunsItsInputOnePieceAtATime) {
       {"losing the focus lets go of Shift",
        {event::ModifiersChanged{shift}, moved(20, 10), event::WindowFocused{false}, moved(30, 10)},
        {{2, Vec2{20, 10}, {10, 0}, false, shift, false}, {2, Vec2{30, 10}, {10, 0}, false, none, false}}},
-      {"wheel and keys go with the rest", {moved(20, 10), wheel, key}, {{3, Vec2{20, 10}, {10, 0}, false, none, true}}},
+      {"the wheel goes with the rest, a key press starts a piece",
+       {moved(20, 10), wheel, key},
+       {{2, Vec2{20, 10}, {10, 0}, false, none, false}, {1, Vec2{20, 10}, {0, 0}, false, none, true}}},
+      {"every key press starts a piece, repeats too; releases and text do not",
+       {key, moved(20, 10), key_up, event::Text{"a"}, moved(25, 10), repeat, repeat, moved(30, 10)},
+       {{5, Vec2{25, 10}, {15, 0}, false, none, false},
+        {1, Vec2{25, 10}, {0, 0}, false, none, false},
+        {2, Vec2{30, 10}, {5, 0}, false, none, false}}},
       {"the scroll of a frame goes to its last run",
        {moved(20, 10), wheel, moved(30, 10), press(30, 10), release(30, 10), moved(35, 10)},
        {{2, Vec2{20, 10}, {10, 0}, false, none, false},
@@ -341,13 +351,20 @@ TEST(Input, PointerGoneLeavesNoLatestPosition) {
 }
 
 // The pointer's movement of a batch is the sum of what the same events give a frame apiece,
-// also where the pointer leaves and comes back in between.
+// also where the pointer leaves and comes back in between; its steps are exactly the movements
+// of the frames apiece that moved, bit for bit, in order.
 TEST(Input, ABatchMovesThePointerAsFarAsAFrameApiece) {
   const std::vector<std::vector<Event>> cases = {
       {event::PointerMoved{{20, 10}}, event::PointerMoved{{35, 40}}},
       {event::PointerMoved{{20, 10}}, event::PointerGone{}, event::PointerMoved{{80, 90}}, event::PointerMoved{{70, 95}}},
       {event::PointerMoved{{20, 10}}, event::PointerGone{}},
       {event::PointerGone{}, event::PointerMoved{{80, 90}}},
+      // Positions whose differences round: a sum of steps is not the difference of the ends.
+      {event::PointerMoved{{10.1f, 10.3f}}, event::PointerMoved{{33.7f, 7.9f}}, event::PointerMoved{{33.7f, 7.9f}},
+       event::PointerMoved{{-0.3f, 611.13f}}, event::PointerMoved{{0.7f, 600.01f}}},
+      // A button's own place moves the pointer too.
+      {event::PointerMoved{{20.5f, 10.25f}}, button_event({21.3f, 11.9f}, true, PointerButton::Secondary),
+       event::PointerMoved{{30.1f, 12.2f}}, button_event({31.7f, 12.2f}, false, PointerButton::Secondary)},
   };
   for (std::size_t c = 0; c < cases.size(); ++c) {
     SCOPED_TRACE(c);
@@ -356,12 +373,23 @@ TEST(Input, ABatchMovesThePointerAsFarAsAFrameApiece) {
     apiece.frame({event::PointerMoved{{10, 10}}}, none);
     batched.frame({event::PointerMoved{{10, 10}}}, none);
     Vec2 sum{0, 0};
+    std::vector<Vec2> steps;
     for (const Event& e : cases[c]) {
       apiece.frame({e}, none);
-      sum = sum + apiece.ctx->input().pointer_delta();
+      const Vec2 d = apiece.ctx->input().pointer_delta();
+      sum = sum + d;
+      if (d.x != 0 || d.y != 0) steps.push_back(d);
+      EXPECT_EQ(apiece.ctx->input().pointer_steps(), std::vector<Vec2>(steps.end() - (d.x != 0 || d.y != 0), steps.end()));
     }
-    batched.frame(cases[c], none);
-    EXPECT_EQ(batched.ctx->input().pointer_delta(), sum);
+    std::vector<Vec2> batched_steps;
+    batched.frame(cases[c], [&](Context& ctx) {
+      const std::vector<Vec2>& s = ctx.input().pointer_steps();
+      batched_steps.insert(batched_steps.end(), s.begin(), s.end());
+    });
+    EXPECT_EQ(batched_steps, steps);
+    if (c < 4) {
+      EXPECT_EQ(batched.ctx->input().pointer_delta(), sum) << "whole numbers add up exactly";
+    }
     EXPECT_EQ(batched.ctx->input().latest_pos(), apiece.ctx->input().latest_pos());
   }
 }
@@ -491,7 +519,7 @@ TEST(Keys, ConsumeKeyMatchesModifiersLogically) {
 
 TEST(Keys, ReleasesAndOtherKeysAreNotConsumed) {
   Harness h;
-  h.frame({event::Key{Key::Z, std::nullopt, false, false, {}}, event::Key{Key::Y, std::nullopt, true, false, {}}},
+  h.frame({event::Key{Key::Y, std::nullopt, true, false, {}}, event::Key{Key::Z, std::nullopt, false, false, {}}},
           [&](Context& ctx) {
             EXPECT_FALSE(ctx.input().consume_key({}, Key::Z));
             EXPECT_TRUE(ctx.input().consume_key({}, Key::Y));
@@ -499,22 +527,22 @@ TEST(Keys, ReleasesAndOtherKeysAreNotConsumed) {
           });
 }
 
-TEST(Keys, RepeatedPressesOfAShortcutKeyStayInOneFrame) {
-  // Shortcut keys are read from the event list, not from ImGui's key state, so
-  // three presses in one frame are one frame's input, consumed at once.
+TEST(Keys, EveryPressOfAShortcutKeyInOneFrameHasARunOfItsOwn) {
+  // Shortcut keys are read from the event list, not from ImGui's key state; a run holds one
+  // press, so three presses in one frame are consumed once each, as in a frame apiece.
   Harness h;
   std::vector<Event> presses;
   for (int i = 0; i < 3; ++i) {
-    presses.push_back(event::Key{Key::CloseBracket, std::nullopt, true, false, {}});
-    presses.push_back(event::Key{Key::CloseBracket, std::nullopt, false, false, {}});
+    presses.push_back(event::Key{Key::CloseBracket, std::nullopt, true, i == 2, {}});
+    if (i != 1) presses.push_back(event::Key{Key::CloseBracket, std::nullopt, false, false, {}});
   }
-  bool first = false, second = true;
+  int consumed = 0, again = 0;
   FullOutput out = h.frame(presses, [&](Context& ctx) {
-    first = ctx.input().consume_key({}, Key::CloseBracket);
-    second = ctx.input().consume_key({}, Key::CloseBracket);
+    consumed += ctx.input().consume_key({}, Key::CloseBracket);
+    again += ctx.input().consume_key({}, Key::CloseBracket);
   });
-  EXPECT_TRUE(first);
-  EXPECT_FALSE(second);
+  EXPECT_EQ(consumed, 3);
+  EXPECT_EQ(again, 0);
   EXPECT_EQ(out.repaint_delay, 0.0);
   bool later = true;
   FullOutput next = h.frame({}, [&](Context& ctx) { later = ctx.input().consume_key({}, Key::CloseBracket); });
