@@ -517,6 +517,40 @@ TEST_F(FrameTest, FocusAndWheelReachTheNextFramesGuiInput) {
   EXPECT_EQ(state_->gui->input().raw_scroll_delta(), (gui::Vec2{0.0f, 40.0f}));
 }
 
+// A frame whose input runs the GUI several times, at a new display scale, so that one of its
+// runs builds the font atlas anew: the renderer gets the new atlas before the submission, and
+// lets go of the old one only after it, since the submitted work may still read it.
+TEST_F(FrameTest, ANewAtlasInAFrameOfManyRunsReachesTheRendererAndTheOldGoesAfterTheSubmission) {
+  start(1200, 800, 1.0f);
+  ASSERT_TRUE(settle());
+  ppp_ = 2.0f;
+  // Each change of Alt starts a run of its own.
+  for (int i = 0; i < 10; ++i) {
+    for (const bool alt : {true, false}) {
+      KeyModifiers m;
+      m.alt = alt;
+      push(InputEvent{InputEvent::Modifiers{m}});
+    }
+  }
+  const auto [out, calls] = logged_frame();
+  const std::optional<std::size_t> submit = calls.position(GpuCall::Submit);
+  ASSERT_TRUE(submit.has_value());
+  std::set<WGPUTexture> made;
+  for (std::size_t k = 0; k < calls.created_textures.size(); ++k) {
+    if (calls.created_textures[k] != "gui texture") continue;
+    made.insert(calls.created_texture_handles[k]);
+    EXPECT_LT(calls.position(GpuCall::CreateTexture, k).value(), *submit) << "the new atlas comes after the GUI pass";
+  }
+  EXPECT_EQ(made.size(), 1u) << "one new atlas";
+  std::size_t old_let_go = 0;
+  for (const auto& r : calls.texture_releases) {
+    if (r.label != "gui texture" || made.count(r.texture) != 0) continue;
+    ++old_let_go;
+    EXPECT_GT(r.at, *submit) << "the old atlas is let go of before the submission";
+  }
+  EXPECT_GT(old_let_go, 0u) << "the old atlas is kept";
+}
+
 TEST_F(FrameTest, CursorOfTheGuiIsPassedOn) {
   start(1200, 800, 1.0f);
   ASSERT_TRUE(settle());

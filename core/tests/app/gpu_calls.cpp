@@ -20,6 +20,7 @@ void __real_wgpuQueueWriteTexture(WGPUQueue, WGPUTexelCopyTextureInfo const*, vo
                                   WGPUTexelCopyBufferLayout const*, WGPUExtent3D const*);
 WGPUBuffer __real_wgpuDeviceCreateBuffer(WGPUDevice, WGPUBufferDescriptor const*);
 WGPUTexture __real_wgpuDeviceCreateTexture(WGPUDevice, WGPUTextureDescriptor const*);
+void __real_wgpuTextureRelease(WGPUTexture);
 }
 
 namespace app::app_testing {
@@ -28,6 +29,7 @@ namespace {
 struct Layer {
   std::mutex mutex;
   std::unordered_map<WGPUBuffer, std::string> buffer_labels;
+  std::unordered_map<WGPUTexture, std::string> texture_labels;
   GpuCalls* log = nullptr;
   std::thread::id log_thread;
 };
@@ -184,11 +186,27 @@ WGPUBuffer __wrap_wgpuDeviceCreateBuffer(WGPUDevice device, WGPUBufferDescriptor
 
 WGPUTexture __wrap_wgpuDeviceCreateTexture(WGPUDevice device, WGPUTextureDescriptor const* d) {
   WGPUTexture texture = __real_wgpuDeviceCreateTexture(device, d);
+  const std::string label = app::app_testing::label_of(d->label);
+  {
+    Layer& l = layer();
+    std::lock_guard lock(l.mutex);
+    l.texture_labels[texture] = label;
+  }
   record([&](GpuCalls& log, Layer&) {
     log.order.push_back(GpuCall::CreateTexture);
-    log.created_textures.push_back(app::app_testing::label_of(d->label));
+    log.created_textures.push_back(label);
+    log.created_texture_handles.push_back(texture);
   });
   return texture;
+}
+
+void __wrap_wgpuTextureRelease(WGPUTexture texture) {
+  record([&](GpuCalls& log, Layer& l) {
+    const auto it = l.texture_labels.find(texture);
+    log.texture_releases.push_back({texture, it == l.texture_labels.end() ? std::string() : it->second, log.order.size()});
+    log.order.push_back(GpuCall::ReleaseTexture);
+  });
+  __real_wgpuTextureRelease(texture);
 }
 
 }  // extern "C"

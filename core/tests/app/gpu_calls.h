@@ -1,6 +1,6 @@
 // A thin layer over the GPU calls that a frame makes, for tests that check what one frame asks
 // of the GPU: encoders, render passes and their attachments, finishing, submissions, queue
-// writes and the buffers and textures it creates.
+// writes, the buffers and textures it creates and the textures it lets go of.
 //
 // The test executable is linked with the linker's --wrap for each of these functions
 // (see CMakeLists.txt), so every call from the program's own code in that executable (the
@@ -29,6 +29,7 @@ enum class GpuCall {
   WriteTexture,
   CreateBuffer,
   CreateTexture,
+  ReleaseTexture,
 };
 
 struct ColourAttachmentCall {
@@ -81,6 +82,14 @@ struct GpuCalls {
   std::size_t texture_writes = 0;
   std::vector<std::string> created_buffers;  // labels
   std::vector<std::string> created_textures;
+  std::vector<WGPUTexture> created_texture_handles;  // beside their labels
+  // Every reference to a texture that the program let go of, with the texture's label.
+  struct TextureRelease {
+    WGPUTexture texture = nullptr;
+    std::string label;
+    std::size_t at = 0;  // index in `order`
+  };
+  std::vector<TextureRelease> texture_releases;
 
   // Index in `order` of the n-th call of a kind (0-based); nothing when there are fewer.
   std::optional<std::size_t> position(GpuCall call, std::size_t n = 0) const;
