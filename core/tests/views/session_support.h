@@ -348,6 +348,8 @@ struct Outcome {
   std::array<float, 3> strengths{};
   bool dark_theme = true;
   Language language = Language::English;
+  // The mesh once every entry left on the undo stack is undone (the last outcome of a run only).
+  std::vector<glm::vec3> all_undone;
 };
 
 inline Outcome outcome_of(const AppState& state) {
@@ -411,6 +413,8 @@ inline std::vector<Outcome> run_frames_marked(const gpu::HeadlessGpu& g, const S
     std::abort();
   }
   out.push_back(outcome_of(*state));
+  while (!state->sculpt.undo_stack.empty()) state->sculpt.undo();
+  out.back().all_undone = state->sculpt.mesh.positions;
   return out;
 }
 

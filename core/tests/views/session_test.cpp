@@ -18,6 +18,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "sculpt/sphere.h"
 #include "session_support.h"
 
 namespace app {
@@ -433,6 +434,13 @@ class SessionTest : public SessionDeviceTest, public testing::WithParamInterface
     if (want.modes[0] != DragMode::Idle || want.modes[1] != DragMode::Idle) {
       ADD_FAILURE() << replay << ": a frame per event leaves a drag open" << story;
       return;
+    }
+    // Whatever the session did, undoing all of it gets the starting sphere back, bit for bit.
+    static const std::vector<glm::vec3> sphere = sculpt::build_sphere_mesh().positions;
+    std::size_t off = 0;
+    for (std::size_t i = 0; i < sphere.size() && i < want.all_undone.size(); ++i) off += !same_bits(sphere[i], want.all_undone[i]);
+    if (off != 0 || want.all_undone.size() != sphere.size()) {
+      ADD_FAILURE() << replay << ": after undoing everything " << off << " vertices are off the starting sphere" << story;
     }
     bool told = false;
     for (const Batching& b : batchings_of(session.steps, seed)) {
