@@ -26,7 +26,7 @@ constexpr TextId TEXT_REFERENCE_CAPTION = 1;
 constexpr TextId TEXT_PLACEHOLDER = 3;
 
 // Undo, redo and the bracket keys. A run holds at most one key press, so each press (or repeat)
-// fires once. Undo and redo wait for no stroke: pressed while one is open, they are used up.
+// fires once.
 void handle_shortcuts(AppState& state, gui::InputState& input) {
   using gui::Key;
   using gui::Modifiers;
@@ -37,13 +37,15 @@ void handle_shortcuts(AppState& state, gui::InputState& input) {
   const bool shrink = input.consume_key(Modifiers::none(), Key::OpenBracket);
   const bool grow = input.consume_key(Modifiers::none(), Key::CloseBracket);
 
-  // A redo request wins, even when there is nothing to redo.
-  if (sculpt_drag_open(state)) {
-    // The open stroke records what it changes; history moved under it would be lost for good.
-  } else if (redo) {
-    state.sculpt.redo();
-  } else if (undo) {
-    state.sculpt.undo();
+  // An open stroke or move drag records what it changes, and history moved under it would be
+  // lost for good: while one is open, undo and redo presses are used up without acting.
+  if (!sculpt_drag_open(state)) {
+    // A redo request wins, even when there is nothing to redo.
+    if (redo) {
+      state.sculpt.redo();
+    } else if (undo) {
+      state.sculpt.undo();
+    }
   }
   if (shrink) state.brush_size = std::max(state.brush_size / BRUSH_SIZE_STEP, MIN_BRUSH_SIZE);
   if (grow) state.brush_size = std::min(state.brush_size * BRUSH_SIZE_STEP, MAX_BRUSH_SIZE);
