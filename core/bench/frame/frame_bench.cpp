@@ -1,7 +1,7 @@
 // The GUI's share of a frame at 1440 x 900: one run of the real panels and views without input,
 // a whole frame without input, and frames whose input is cut into pieces by 20 button or
-// modifier changes or by 20 key presses. CPU time is the figure to read; the device's work is waited for outside
-// the measured time.
+// modifier changes or by 20 key presses. CPU time is the figure to read; the device's work is
+// waited for outside the measured time.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
