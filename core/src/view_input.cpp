@@ -139,10 +139,11 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
                                              gui::Sense::click_and_drag());
   const bool hovered = area.hovered;
 
-  const gui::InputState& input = region.ctx().input();
+  gui::InputState& input = region.ctx().input();
   const gui::Modifiers mods = input.modifiers();
   const std::optional<gui::Vec2> pointer = input.interact_pos();
-  const float scroll = input.smooth_scroll_delta().y;
+  // The turns made over this view, wherever the pointer went after them.
+  const float scroll = input.smooth_scroll_for(area).y;
 
   ViewDrag& drag = state.view_drags[view];
   Camera& camera = state.cameras[view];
@@ -210,7 +211,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
     drag.first_dab_pending = false;
   }
 
-  if (scroll != 0.0f && hovered) wheel_zoom(camera, scroll);
+  if (scroll != 0.0f) wheel_zoom(camera, scroll);
 
   // Edits keep their own boxes; this catches whatever else left them stale.
   if (view == 0) state.sculpt.refit_if_needed();

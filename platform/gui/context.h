@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -316,11 +317,18 @@ class InputState {
   bool button_released(PointerButton b) const;  // a release in this run's events
   bool any_down() const;
 
-  // Scroll in points: the raw amount of this run's events and the smoothed amount handed out
-  // in this run. The smoothing follows wall time, so it is worked out once a frame and handed to
-  // the frame's last run, where the pointer is when the frame is drawn.
+  // Scroll in points: the raw amount of this run's events.
   Vec2 raw_scroll_delta() const { return raw_scroll_; }
-  Vec2 smooth_scroll_delta() const { return smooth_scroll_; }
+  // The smoothed scroll that belongs to widget, handed out in this run: every turn of the wheel
+  // made while it was hovered (a turn ends its run, so that is where the pointer was when the
+  // wheel turned), each spread over the following SCROLL_SETTLE_S of wall time, whatever the
+  // pointer does meanwhile. The smoothing follows wall time, so the shares go out once a frame,
+  // in its last run; other runs get nothing. Ask once a run, after interacting; a widget that
+  // is not asked for its share in a frame's last run loses what it had left. A turn that no
+  // hovered widget asks for in its run is dropped.
+  Vec2 smooth_scroll_for(const Response& widget);
+  // Whether some widget still has scroll to be handed out.
+  bool scroll_in_flight() const;
 
   bool key_down(Key key) const { return keys_down_[static_cast<int>(key)]; }
   bool key_pressed(Key key) const;
@@ -345,16 +353,22 @@ class InputState {
   bool down_[POINTER_BUTTON_COUNT] = {};
   bool keys_down_[static_cast<int>(Key::Count_)] = {};
   Vec2 raw_scroll_;
-  Vec2 smooth_scroll_;
-  Vec2 unprocessed_scroll_;
-  double scroll_handed_until_ = 0;  // time up to which the pending scroll was handed out
-  double scroll_deadline_ = 0;      // time by which all of it is handed out
+  Vec2 unclaimed_scroll_;  // this run's turns that no widget has taken yet
+  // A widget's turns still being handed out.
+  struct ScrollInFlight {
+    Vec2 remaining;
+    double handed_until = 0;  // time up to which it was handed out
+    double deadline = 0;      // time by which all of it is handed out
+    bool asked = false;       // asked for in this frame's last run
+  };
+  std::map<std::uint64_t, ScrollInFlight> scroll_in_flight_;  // by widget id
+  float frame_dt_ = 1.0f / 60.0f;  // the whole frame's, which every run's turns arrived in
+  bool hands_out_scroll_ = false;  // the frame's last run
 
   // Applies one run's piece of the frame's events (frame_input.cpp).
   void apply(std::vector<Event> events, const RawInput& raw, float dt, std::optional<Vec2> last_frame_pos);
-  // Hands out the frame's share of the pending scroll, `frame_raw` (points) being the wheel's
-  // turn in the frame's events; the result is this run's smoothed scroll.
-  void smooth_scroll(double now, float dt, Vec2 frame_raw);
+  // After a frame's last run: lets go of spent turns and of those nobody asked for.
+  void end_scroll_frame();
 };
 
 class Context : public std::enable_shared_from_this<Context> {

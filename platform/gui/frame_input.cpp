@@ -1,6 +1,6 @@
 // A frame's input: how it is cut into the pieces of its runs, how a piece is
 // applied to the input state, and how the wheel's scroll is smoothed over the
-// following frames.
+// following frames for the widget it was turned over.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -13,7 +13,8 @@ namespace gui {
 namespace {
 
 // Wheel smoothing follows wall time: each turn is handed out evenly over
-// SCROLL_SETTLE_S from its arrival, whatever the frame rate. A turn arrives
+// SCROLL_SETTLE_S from its arrival, whatever the frame rate, to the widget it
+// was turned over. A turn arrives
 // at most one nominal frame before the frame that sees it, so an idle gap
 // before it does not count as time already spent.
 constexpr double SCROLL_SETTLE_S = 0.15;
@@ -98,6 +99,11 @@ std::vector<size_t> detail::input_pieces(const std::vector<Event>& events, Modif
     } else if (const auto* mc = std::get_if<event::ModifiersChanged>(&e)) {
       if (held_state_differs(held, mc->modifiers)) cut_at(i);
       held = mc->modifiers;
+    } else if (std::holds_alternative<event::MouseWheel>(e)) {
+      // A turn belongs to whatever the pointer is over when it comes, so its run ends with it:
+      // what the pointer does next cannot take the turn elsewhere. Notches in a row share a run.
+      const bool more = i + 1 < events.size() && std::holds_alternative<event::MouseWheel>(events[i + 1]);
+      if (!more) cut_at(i + 1);
     } else if (const auto* k = std::get_if<event::Key>(&e); k && k->pressed) {
       cut_at(i);  // auto-repeats too: each is a press of its own
     } else if (const auto* f = std::get_if<event::WindowFocused>(&e); f && !f->focused) {
@@ -168,29 +174,50 @@ void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt,
   if (latest_pos_) last_known_pos_ = latest_pos_;
   delta_ = moved_so_far();
   events_ = std::move(events);
-  smooth_scroll_ = {0, 0};
+  // Whatever no widget takes in this run is dropped with it.
+  unclaimed_scroll_ = raw_scroll_;
 }
 
-void InputState::smooth_scroll(double now, float dt, Vec2 frame_raw) {
-  if (frame_raw.x != 0 || frame_raw.y != 0) {
-    const double arrival = now - std::min<double>(std::max(dt, 0.0f), SCROLL_NOMINAL_FRAME_S);
-    if (unprocessed_scroll_.x == 0 && unprocessed_scroll_.y == 0) scroll_handed_until_ = arrival;
-    unprocessed_scroll_ = unprocessed_scroll_ + frame_raw;
-    scroll_deadline_ = arrival + SCROLL_SETTLE_S;
+Vec2 InputState::smooth_scroll_for(const Response& widget) {
+  // A turn is the hovered widget's from the run it arrived in on; nobody else can take it later.
+  if (widget.hovered && (unclaimed_scroll_.x != 0 || unclaimed_scroll_.y != 0)) {
+    ScrollInFlight& f = scroll_in_flight_[widget.id.value];
+    const double arrival = time_ - std::min<double>(std::max(frame_dt_, 0.0f), SCROLL_NOMINAL_FRAME_S);
+    if (f.remaining.x == 0 && f.remaining.y == 0) f.handed_until = arrival;
+    f.remaining = f.remaining + unclaimed_scroll_;
+    f.deadline = arrival + SCROLL_SETTLE_S;
+    unclaimed_scroll_ = {0, 0};
   }
-  const double left = scroll_deadline_ - scroll_handed_until_;
-  const float share = (now >= scroll_deadline_ || left <= 0)
+  if (!hands_out_scroll_) return {0, 0};
+  const auto it = scroll_in_flight_.find(widget.id.value);
+  if (it == scroll_in_flight_.end()) return {0, 0};
+  ScrollInFlight& f = it->second;
+  f.asked = true;
+  const double now = time_;
+  const double left = f.deadline - f.handed_until;
+  const float share = (now >= f.deadline || left <= 0)
                           ? 1.0f
-                          : static_cast<float>(std::clamp((now - scroll_handed_until_) / left, 0.0, 1.0));
-  scroll_handed_until_ = now;
-  Vec2 step = unprocessed_scroll_ * share;
+                          : static_cast<float>(std::clamp((now - f.handed_until) / left, 0.0, 1.0));
+  f.handed_until = now;
+  Vec2 step = f.remaining * share;
   auto settle = [](float& remaining, float& taken) {
     if (std::fabs(remaining - taken) < SCROLL_SNAP_POINTS) taken = remaining;
     remaining -= taken;
   };
-  settle(unprocessed_scroll_.x, step.x);
-  settle(unprocessed_scroll_.y, step.y);
-  smooth_scroll_ = step;
+  settle(f.remaining.x, step.x);
+  settle(f.remaining.y, step.y);
+  return step;
+}
+
+bool InputState::scroll_in_flight() const { return !scroll_in_flight_.empty(); }
+
+void InputState::end_scroll_frame() {
+  // Spent turns go, and so do those of a widget that did not ask for its share (it is gone).
+  std::erase_if(scroll_in_flight_, [](const auto& entry) {
+    const ScrollInFlight& f = entry.second;
+    return !f.asked || (f.remaining.x == 0 && f.remaining.y == 0);
+  });
+  for (auto& [id, f] : scroll_in_flight_) f.asked = false;
 }
 
 }  // namespace gui

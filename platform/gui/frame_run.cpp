@@ -125,7 +125,6 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
 
   // One run per piece of the input, in order; only the last one is drawn.
   const std::vector<size_t> ends = detail::input_pieces(raw.events, in.modifiers_);
-  Vec2 frame_scroll{0, 0};
   size_t begin = 0;
   for (size_t k = 0; k < ends.size(); ++k) {
     const bool last = k + 1 == ends.size();
@@ -154,10 +153,10 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
     in.applied_event_count_ += ends[k] - begin;
     begin = ends[k];
     const float run_dt = k == 0 ? dt : 0.0f;
+    in.frame_dt_ = dt;
+    in.hands_out_scroll_ = last;
     in.apply(std::move(piece), raw, run_dt, m.last_frame_pos);
     m.last_frame_pos = in.latest_pos_;
-    frame_scroll = frame_scroll + in.raw_scroll_;
-    if (last) in.smooth_scroll(raw.time, dt, frame_scroll);
     // Focus steps through the widgets in the order the previous run had them.
     m.focus.order_before = std::move(m.focus.order_now);
     m.focus.order_now.clear();
@@ -221,10 +220,10 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
     out.cursor_icon = m.cursor != CursorIcon::Default ? m.cursor : imgui_cursor;
   }
   ImGui::SetCurrentContext(previous);
+  in.end_scroll_frame();
 
   out.pixels_per_point = ppp;
-  bool moving = had_input || in.unprocessed_scroll_.x != 0 || in.unprocessed_scroll_.y != 0 ||
-                m.atlas.needs_rebuild(ppp) || m.fonts_pending;
+  bool moving = had_input || in.scroll_in_flight() || m.atlas.needs_rebuild(ppp) || m.fonts_pending;
   out.repaint_delay = moving ? 0.0 : m.repaint_after;
   return out;
 }

@@ -141,8 +141,13 @@ struct PanelFrame {
       button_rect = button.rect;
       if (button.clicked) ++clicks;
     });
-    ctx.central_panel(std::nullopt, [](gui::Region&) {});
+    // The central area takes the wheel's scroll, as the views do.
+    ctx.central_panel(std::nullopt, [&](gui::Region& r) {
+      const gui::Response area = r.interact(r.max_rect(), r.id().with("area"), gui::Sense::click_and_drag());
+      scrolled = scrolled + r.ctx().input().smooth_scroll_for(area);
+    });
   }
+  gui::Vec2 scrolled;
 };
 
 int luminance(Rgba c) { return (c[0] + c[1] + c[2]) / 3; }
@@ -297,6 +302,7 @@ TEST_F(GuiFrame, RepaintDelayIsNoneWhenIdleAndZeroWhileAScrollIsSpread) {
   auto ui = [&](gui::Context& ctx) { frame(ctx); };
   h.settle(ui);
   const gui::Vec2 in_panel{PANEL_WIDTH / 2, HEIGHT / 2.0f};
+  const gui::Vec2 in_area{PANEL_WIDTH + 100, HEIGHT / 2.0f};
   // Input earns exactly one more frame, so that what it changed shows in full.
   EXPECT_EQ(h.run({gui::event::PointerMoved{in_panel}}, ui).repaint_delay, 0.0);
   EXPECT_TRUE(std::isinf(h.run({}, ui).repaint_delay));
@@ -305,13 +311,21 @@ TEST_F(GuiFrame, RepaintDelayIsNoneWhenIdleAndZeroWhileAScrollIsSpread) {
   gui::event::MouseWheel wheel;
   wheel.unit = gui::MouseWheelUnit::Line;
   wheel.delta = {0, -3};
+  // Over the panel, which takes no scroll: the turn is dropped and asks for nothing more.
   EXPECT_EQ(h.run({wheel}, ui).repaint_delay, 0.0);
+  EXPECT_TRUE(std::isinf(h.run({}, ui).repaint_delay));
+
+  // Over the area that takes it: frames keep coming while it is spread, even with the pointer
+  // gone back to the panel.
+  EXPECT_EQ(h.run({gui::event::PointerMoved{in_area}, wheel, gui::event::PointerMoved{in_panel}}, ui).repaint_delay,
+            0.0);
   EXPECT_EQ(h.run({}, ui).repaint_delay, 0.0);
 
   // The spread ends, and with it the requests for frames.
   bool idle = false;
   for (int i = 0; i < 120 && !idle; ++i) idle = std::isinf(h.run({}, ui).repaint_delay);
   EXPECT_TRUE(idle);
+  EXPECT_NEAR(frame.scrolled.y, -120.0f, 1e-3f);
 }
 
 }  // namespace

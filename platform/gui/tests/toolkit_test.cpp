@@ -67,8 +67,8 @@ TEST(Clicks, PressAndReleaseInOneFrameStillClick) {
 
 // Each run of a frame sees its piece of the input: a press ends its piece and starts it with the
 // move to where it went down, a release ends its piece, a change of Alt, Ctrl or Shift starts
-// one, so does a key press, and nothing waits for a later frame. The wheel's smoothed scroll goes
-// to the last run.
+// one, so does a key press, a wheel turn ends one (notches in a row together), and nothing
+// waits for a later frame.
 TEST(Input, AFrameRunsItsInputOnePieceAtATime) {
   struct Run {
     std::uint64_t events;
@@ -125,20 +125,23 @@ TEST(Input, AFrameRunsItsInputOnePieceAtATime) {
       {"losing the focus lets go of Shift",
        {event::ModifiersChanged{shift}, moved(20, 10), event::WindowFocused{false}, moved(30, 10)},
        {{2, Vec2{20, 10}, {10, 0}, false, shift, false}, {2, Vec2{30, 10}, {10, 0}, false, none, false}}},
-      {"the wheel goes with the rest, a key press starts a piece",
+      {"a wheel turn ends its piece, a key press starts one",
        {moved(20, 10), wheel, key},
-       {{2, Vec2{20, 10}, {10, 0}, false, none, false}, {1, Vec2{20, 10}, {0, 0}, false, none, true}}},
+       {{2, Vec2{20, 10}, {10, 0}, false, none, true}, {1, Vec2{20, 10}, {0, 0}, false, none, false}}},
+      {"notches in a row end one piece",
+       {moved(20, 10), wheel, wheel, moved(30, 10), wheel},
+       {{3, Vec2{20, 10}, {10, 0}, false, none, true}, {2, Vec2{30, 10}, {10, 0}, false, none, true}}},
       {"every key press starts a piece, repeats too; releases and text do not",
        {key, moved(20, 10), key_up, event::Text{"a"}, moved(25, 10), repeat, repeat, moved(30, 10)},
        {{5, Vec2{25, 10}, {15, 0}, false, none, false},
         {1, Vec2{25, 10}, {0, 0}, false, none, false},
         {2, Vec2{30, 10}, {5, 0}, false, none, false}}},
-      {"the scroll of a frame goes to its last run",
+      {"a turn's piece ends where the pointer was when it turned",
        {moved(20, 10), wheel, moved(30, 10), press(30, 10), release(30, 10), moved(35, 10)},
-       {{2, Vec2{20, 10}, {10, 0}, false, none, false},
+       {{2, Vec2{20, 10}, {10, 0}, false, none, true},
         {2, Vec2{30, 10}, {10, 0}, true, none, false},
         {1, Vec2{30, 10}, {0, 0}, false, none, false},
-        {1, Vec2{35, 10}, {5, 0}, false, none, true}}},
+        {1, Vec2{35, 10}, {5, 0}, false, none, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +151,7 @@ TEST(Input, AFrameRunsItsInputOnePieceAtATime) {
     const auto record = [&](Context& ctx) {
       const InputState& in = ctx.input();
       runs.push_back({in.applied_event_count() - applied, in.latest_pos(), in.pointer_delta(),
-                      in.button_down(PointerButton::Primary), in.modifiers(), in.smooth_scroll_delta().y != 0});
+                      in.button_down(PointerButton::Primary), in.modifiers(), in.raw_scroll_delta().y != 0});
       applied = in.applied_event_count();
     };
     h.frame({moved(10, 10)}, record);
@@ -412,6 +415,30 @@ TEST(Input, PressesByButtonAndHeldButtons) {
   EXPECT_TRUE(h.ctx->input().button_down(PointerButton::Middle));
 }
 
+// Two areas side by side that take the wheel's scroll, as the sculpting views do: A over
+// x 0..150, B over x 200..350 (the gap between them takes none), both 300 high. Each adds up
+// the scroll handed to it; `only_a` lays B out no more.
+struct ScrollUi {
+  Vec2 got_a, got_b;
+  bool b_shown = true;
+  void operator()(Context& ctx) {
+    ctx.central_panel(Frame::none(), [&](Region& r) {
+      const Response a = r.interact({{0, 0}, {150, 300}}, Id::of("a"), Sense::click_and_drag());
+      got_a = got_a + r.ctx().input().smooth_scroll_for(a);
+      if (!b_shown) return;
+      const Response b = r.interact({{200, 0}, {350, 300}}, Id::of("b"), Sense::click_and_drag());
+      got_b = got_b + r.ctx().input().smooth_scroll_for(b);
+    });
+  }
+};
+
+// Frames without input until the toolkit wants none; how many it took.
+int frames_until_idle(Harness& h, ScrollUi& ui) {
+  int frames = 0;
+  while (frames < 1000 && h.frame({}, std::ref(ui)).repaint_delay == 0.0) ++frames;
+  return frames;
+}
+
 TEST(Scroll, LinesSpreadOverFollowingFramesAsFortyPointsEach) {
   struct Case {
     MouseWheelUnit unit;
@@ -421,24 +448,18 @@ TEST(Scroll, LinesSpreadOverFollowingFramesAsFortyPointsEach) {
   for (Case c : {Case{MouseWheelUnit::Line, 1, 40}, Case{MouseWheelUnit::Line, -3, -120},
                  Case{MouseWheelUnit::Point, 25, 25}}) {
     Harness h;
-    auto none = [](Context&) {};
-    h.frame({}, none);
-    FullOutput first = h.frame({event::MouseWheel{c.unit, {0, c.delta}, TouchPhase::Move, {}}}, none);
-    float sum = h.ctx->input().smooth_scroll_delta().y;
+    ScrollUi ui;
+    h.frame({}, std::ref(ui));
+    h.frame({event::PointerMoved{{50, 50}}}, std::ref(ui));
+    FullOutput first = h.frame({event::MouseWheel{c.unit, {0, c.delta}, TouchPhase::Move, {}}}, std::ref(ui));
     EXPECT_EQ(h.ctx->input().raw_scroll_delta().y, c.total);
-    EXPECT_LT(std::fabs(sum), std::fabs(c.total)) << "not all in the first frame";
+    EXPECT_LT(std::fabs(ui.got_a.y), std::fabs(c.total)) << "not all in the first frame";
     EXPECT_EQ(first.repaint_delay, 0.0);
-    int frames = 0;
-    FullOutput out;
-    do {
-      out = h.frame({}, none);
-      sum += h.ctx->input().smooth_scroll_delta().y;
-      ++frames;
-    } while (out.repaint_delay == 0.0 && frames < 1000);
+    const int frames = frames_until_idle(h, ui);
     EXPECT_GT(frames, 2);
     EXPECT_LT(frames, 200);
-    EXPECT_NEAR(sum, c.total, 1e-3);
-    EXPECT_TRUE(std::isinf(out.repaint_delay)) << "idle once the scroll is spent";
+    EXPECT_NEAR(ui.got_a.y, c.total, 1e-3);
+    EXPECT_EQ(ui.got_b.y, 0.0f);
   }
 }
 
@@ -454,17 +475,20 @@ TEST(Scroll, AWheelTurnSettlesInTheSameWallTimeAtAnyFrameRate) {
   for (Case c : {Case{60, 0, 9}, Case{10, 0, 3}, Case{5, 0, 2}, Case{60, 10, 9}, Case{5, 10, 2}}) {
     SCOPED_TRACE(testing::Message() << c.fps << " fps, idle " << c.idle_before << " s");
     ContextHandle ctx = Context::create();
-    auto none = [](Context&) {};
+    ScrollUi ui;
     RawInput in;
     in.screen_rect = {{0, 0}, {400, 300}};
     const double dt = 1.0 / c.fps;
     in.time = 1.0;
-    ctx->run(in, none);
+    ctx->run(in, std::ref(ui));
+    in.time += dt;
+    in.events = {event::PointerMoved{{50, 50}}};
+    ctx->run(in, std::ref(ui));
     in.time += c.idle_before + dt;
     in.events = {event::MouseWheel{MouseWheelUnit::Line, {0, 3}, TouchPhase::Move, {}}};
     const double turn_time = in.time;
-    FullOutput out = ctx->run(in, none);
-    float sum = ctx->input().smooth_scroll_delta().y;
+    FullOutput out = ctx->run(in, std::ref(ui));
+    float sum = ui.got_a.y;
     EXPECT_GT(sum, 0.0f);
     EXPECT_LT(sum, 120.0f * 0.2f) << "the turn's own frame hands out only a small part";
     int frames = 1;
@@ -472,19 +496,62 @@ TEST(Scroll, AWheelTurnSettlesInTheSameWallTimeAtAnyFrameRate) {
     for (int i = 0; i < 100 && out.repaint_delay == 0.0; ++i) {
       in.events.clear();
       in.time += dt;
-      out = ctx->run(in, none);
-      float step = ctx->input().smooth_scroll_delta().y;
-      if (step != 0) {
+      const float before = ui.got_a.y;
+      out = ctx->run(in, std::ref(ui));
+      if (ui.got_a.y != before) {
         ++frames;
         last_time = in.time;
       }
-      sum += step;
     }
-    EXPECT_FLOAT_EQ(sum, 120.0f);
+    EXPECT_FLOAT_EQ(ui.got_a.y, 120.0f);
     EXPECT_EQ(frames, c.frames);
     EXPECT_GE(last_time - turn_time, 0.1 - 1e-9);
     EXPECT_LE(last_time - turn_time, 0.2 + 1e-9);
     EXPECT_TRUE(std::isinf(out.repaint_delay)) << "idle once the scroll is spent";
+  }
+}
+
+// A turn of the wheel belongs to the widget the pointer was over when it turned, and all of it
+// reaches that widget, whatever the pointer does next in the same frame or later; a turn over
+// no such widget reaches none, then or later.
+TEST(Scroll, ATurnBelongsToTheWidgetItWasTurnedOver) {
+  const auto moved = [](float x, float y) -> Event { return event::PointerMoved{{x, y}}; };
+  const auto notch = [](float lines) -> Event { return event::MouseWheel{MouseWheelUnit::Line, {0, lines}, TouchPhase::Move, {}}; };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Event>> frames;  // after the pointer was brought to (50, 50), over A
+    float a, b;
+    bool b_gone_after_first = false;
+  };
+  const Event press_b = button_event({250, 50}, true), release = button_event({50, 50}, false);
+  const std::vector<Case> cases = {
+      {"turned over A, then at once over B", {{notch(2), moved(250, 50)}}, 80, 0},
+      {"turned over A, then at once out of the window", {{notch(2), event::PointerGone{}}}, 80, 0},
+      {"turned over A, then B pressed", {{notch(1), moved(250, 50), press_b, moved(260, 60)}}, 40, 0},
+      {"turned over A, then the next frame over B", {{notch(1)}, {moved(250, 50)}}, 40, 0},
+      {"turned over the gap, then at once over A", {{moved(175, 50), notch(3), moved(50, 50)}}, 0, 0},
+      {"turned outside the window, then back over B", {{event::PointerGone{}, notch(3), moved(250, 50)}}, 0, 0},
+      {"over A, then over B, in one frame", {{notch(1), moved(250, 50), notch(-2), moved(175, 50)}}, 40, -80},
+      {"over A, then over B, a frame apart", {{notch(1)}, {moved(250, 50), notch(-2)}}, 40, -80},
+      {"over A while B holds the button", {{moved(250, 50), press_b, moved(50, 50), notch(2), release}}, 0, 0},
+      // B gets its turn's first share (1/60 s of 0.15 s) and then nothing.
+      {"over B, and B is laid out no more", {{moved(250, 50), notch(2)}}, 0, 80.0f / 9.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    ScrollUi ui;
+    h.frame({}, std::ref(ui));
+    h.frame({moved(50, 50)}, std::ref(ui));
+    frames_until_idle(h, ui);
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      h.frame(c.frames[f], std::ref(ui));
+      if (c.b_gone_after_first) ui.b_shown = false;
+    }
+    const int frames = frames_until_idle(h, ui);
+    EXPECT_LT(frames, 30) << "frames stop once every turn is handed out or dropped";
+    EXPECT_NEAR(ui.got_a.y, c.a, 1e-3);
+    EXPECT_NEAR(ui.got_b.y, c.b, 1e-3);
   }
 }
 
