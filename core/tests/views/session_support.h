@@ -38,7 +38,7 @@ inline constexpr float CENTRAL_X0 = 196.0f;
 inline constexpr float CENTRAL_WIDTH = 608.0f;
 
 // Every frame moves the clock on by the same step, whatever the batching, so the wheel's
-// smoothing (which follows wall time) hands out the same shares.
+// smoothing (which follows wall time) hands out shares alike; a run may take another step.
 inline constexpr double FRAME_STEP_S = 0.1;
 
 // Buttons in the GUI's codes.
@@ -78,9 +78,13 @@ inline InputEvent side_button_event(glm::vec2 pos, bool pressed) {
   return InputEvent{InputEvent::Pointer{s}};
 }
 
-// How closely a run must end as the frame-per-event run: bit for bit, or within the tolerance
-// (wheel smoothing follows wall time, which no batching keeps exactly).
-enum class Match { Exact, Near };
+// How closely a run must end as the frame-per-event run: bit for bit; the cameras within the
+// tolerance and the rest bit for bit (the wheel's smoothing follows wall time, whose shares no
+// batching keeps exactly); everything within the tolerance; or, where a stroke goes on in a view
+// whose wheel zoom is still being handed out, so that its dabs take the camera of whatever
+// moment the frames fall on, only the cameras within the tolerance (and the rest that no camera
+// decides: settings, drag modes, how many history entries).
+enum class Match { Exact, CamerasNear, Near, CamerasOnly };
 
 // A frame without input of its own, which every batching keeps.
 struct Idle {};
@@ -232,6 +236,7 @@ inline std::string describe(const Frames& frames) {
 //   press K / repeat K / release K
 //                     K pressed, auto-repeated while held, let go
 //   wheel L           a wheel turn of L lines
+//   left              the pointer leaves the window
 //   idle              a frame without input, in every batching
 // Positions are in points on the 1000 x 700 surface.
 [[noreturn]] inline void bad_script(const std::string& word, const std::string& script) {
@@ -323,6 +328,8 @@ inline std::vector<Step> parse_script(const std::string& script) {
         glm::vec2 at;
         if (words >> at.x >> at.y) pos = at;
         steps.emplace_back(side_button_event(pos, phase == "down"));
+      } else if (w == "left") {
+        steps.emplace_back(InputEvent{InputEvent::PointerLeft{}});
       } else if (w == "idle") {
         steps.emplace_back(Idle{});
       } else {
@@ -376,7 +383,8 @@ inline Outcome outcome_of(const AppState& state) {
 // batching on the same start, the GUI toolkit's own memory (hover, held widgets, carried events,
 // smoothing) included.
 inline std::vector<Outcome> run_frames_marked(const gpu::HeadlessGpu& g, const Start& start, const Frames& frames,
-                                              const std::vector<std::size_t>& marks) {
+                                              const std::vector<std::size_t>& marks,
+                                              double frame_step = FRAME_STEP_S) {
   auto state = std::make_unique<AppState>(g.device, g.queue, WGPUTextureFormat_RGBA8Unorm, Language::English);
   state->nav_preset = start.preset;
   state->tool = start.tool;
@@ -385,7 +393,7 @@ inline std::vector<Outcome> run_frames_marked(const gpu::HeadlessGpu& g, const S
   const gpu::TestTexture surface = gpu::create_test_texture(g.device, SURFACE_W, SURFACE_H);
   double time = 0.0;
   const auto render = [&] {
-    time += FRAME_STEP_S;
+    time += frame_step;
     state->render_frame(time, surface.view, SURFACE_W, SURFACE_H, 1.0f);
   };
   render();
@@ -418,8 +426,9 @@ inline std::vector<Outcome> run_frames_marked(const gpu::HeadlessGpu& g, const S
   return out;
 }
 
-inline Outcome run_frames(const gpu::HeadlessGpu& g, const Start& start, const Frames& frames) {
-  return run_frames_marked(g, start, frames, {}).back();
+inline Outcome run_frames(const gpu::HeadlessGpu& g, const Start& start, const Frames& frames,
+                          double frame_step = FRAME_STEP_S) {
+  return run_frames_marked(g, start, frames, {}, frame_step).back();
 }
 
 inline constexpr float TOLERANCE = 1e-4f;
@@ -487,7 +496,9 @@ inline std::string exact_entry_difference(const sculpt::HistoryEntry& a, const s
 // Everything in which `got` is not what `want` (the frame-per-event run) is, one line each.
 inline std::vector<std::string> differences(const Outcome& want, const Outcome& got, Match match = Match::Near) {
   std::vector<std::string> out;
-  const bool exact = match == Match::Exact;
+  const bool exact = match == Match::Exact || match == Match::CamerasNear;
+  const bool exact_cameras = match == Match::Exact;
+  const bool geometry = match != Match::CamerasOnly;
   const auto note = [&](const std::string& what, double a, double b) {
     std::ostringstream s;
     s.precision(exact ? 9 : 7);
@@ -495,19 +506,25 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
     out.push_back(s.str());
   };
   const auto near = [exact](float a, float b) { return exact ? same_bits(a, b) : std::fabs(a - b) <= TOLERANCE; };
+  // Relative for the cameras, whose distance runs up to 500 and scales the target's moves.
+  const auto near_camera = [exact_cameras](float a, float b) {
+    return exact_cameras ? same_bits(a, b) : std::fabs(a - b) <= TOLERANCE * std::max(1.0f, std::fabs(a));
+  };
   for (std::size_t v = 0; v < 2; ++v) {
     const Camera& a = want.cameras[v];
     const Camera& b = got.cameras[v];
     const std::string cam = "camera " + std::to_string(v) + " ";
-    if (!near(a.yaw, b.yaw)) note(cam + "yaw", a.yaw, b.yaw);
-    if (!near(a.pitch, b.pitch)) note(cam + "pitch", a.pitch, b.pitch);
-    if (!near(a.distance, b.distance)) note(cam + "distance", a.distance, b.distance);
-    if (!near(a.fov, b.fov)) note(cam + "field of view", a.fov, b.fov);
+    if (!near_camera(a.yaw, b.yaw)) note(cam + "yaw", a.yaw, b.yaw);
+    if (!near_camera(a.pitch, b.pitch)) note(cam + "pitch", a.pitch, b.pitch);
+    if (!near_camera(a.distance, b.distance)) note(cam + "distance", a.distance, b.distance);
+    if (!near_camera(a.fov, b.fov)) note(cam + "field of view", a.fov, b.fov);
     for (int k = 0; k < 3; ++k) {
-      if (!near(a.target[k], b.target[k])) note(cam + "target " + "xyz"[k], a.target[k], b.target[k]);
+      if (!near_camera(a.target[k], b.target[k])) note(cam + "target " + "xyz"[k], a.target[k], b.target[k]);
     }
   }
-  if (want.positions.size() != got.positions.size()) {
+  if (!geometry) {
+    // How many entries, not what they hold.
+  } else if (want.positions.size() != got.positions.size()) {
     note("vertex count", static_cast<double>(want.positions.size()), static_cast<double>(got.positions.size()));
   } else {
     std::size_t off = 0, worst = 0;
@@ -533,6 +550,7 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
       note(std::string(name) + " entries", static_cast<double>(a.size()), static_cast<double>(b.size()));
       return;
     }
+    if (!geometry) return;
     for (std::size_t i = 0; i < a.size(); ++i) {
       const std::string d = exact ? exact_entry_difference(a[i], b[i]) : entry_difference(a[i], b[i]);
       if (!d.empty()) out.push_back(std::string(name) + " entry " + std::to_string(i) + ": " + d);
@@ -580,7 +598,9 @@ class SessionDeviceTest : public testing::Test {
       EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
     }
   }
-  Outcome run(const Start& start, const Frames& frames) const { return run_frames(*gpu_, start, frames); }
+  Outcome run(const Start& start, const Frames& frames, double frame_step = FRAME_STEP_S) const {
+    return run_frames(*gpu_, start, frames, frame_step);
+  }
 
   const gpu::HeadlessGpu* gpu_ = nullptr;
   std::uint64_t errors_before_ = 0;
