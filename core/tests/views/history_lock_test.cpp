@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,56 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestInsideDragTest,
                          testing::Combine(testing::Range<std::size_t>(0, 3), testing::Range<std::size_t>(0, 6)),
                          [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
                            std::string name = drags()[std::get<0>(info.param)].name + " " +
+                                              requests()[std::get<1>(info.param)].name;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// Camera drags record nothing, so undo and redo asked for during one act at once, as between
+// drags: in view 0 off the mesh and on it, and in view 1.
+struct CameraDrag {
+  std::string name;
+  std::string drag;  // with HERE inside it
+};
+
+const std::vector<CameraDrag>& camera_drags() {
+  static const std::vector<CameraDrag> table = {
+      {"turn in view 0 off the mesh", "move 230 640 | down primary | move 240 630 | move 250 620 | HERE | "
+                                      "move 260 610 | up primary"},
+      {"secondary turn in view 0 on the mesh", "move 348 373 | down secondary | move 358 378 | HERE | "
+                                               "move 368 383 | up secondary"},
+      {"turn in view 1", "move 650 400 | down primary | move 660 410 | move 670 420 | HERE | move 680 430 | "
+                         "up primary"},
+      {"zoom in view 1", "mods ctrl, move 650 400 | down secondary | move 650 420 | HERE | move 650 440 | "
+                         "up secondary, mods none"},
+  };
+  return table;
+}
+
+class RequestInsideCameraDragTest : public HistoryLockTest,
+                                    public testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {};
+
+TEST_P(RequestInsideCameraDragTest, ActsAsBeforeTheDrag) {
+  const CameraDrag& drag = camera_drags()[std::get<0>(GetParam())];
+  const Request& request = requests()[std::get<1>(GetParam())];
+  const std::string before = drags()[0].before;
+  const std::string during = before + " | " + with_request(drag.drag, request.keys);
+  const std::string asked_before = before + " | " + request.keys + " | " + without_request(drag.drag);
+  const Outcome want = run(Start{}, frame_per_event(parse_script(asked_before)));
+  const Outcome plain = run(Start{}, frame_per_event(parse_script(before + " | " + without_request(drag.drag))));
+  ASSERT_FALSE(differences(plain, want, Match::Exact).empty()) << "the request does nothing before the drag either";
+  for (const auto& [name, frames] : {std::pair{"a frame per event", frame_per_event(parse_script(during))},
+                                     std::pair{"batched as scripted", scripted_frames(parse_script(during))}}) {
+    const std::vector<std::string> diffs = differences(want, run(Start{}, frames), Match::Exact);
+    EXPECT_TRUE(diffs.empty()) << name << ", unlike the request made before the drag:" << joined(diffs);
+  }
+}
+
+// The shortcuts; Space on a button needs the focus, which the drag's press moves.
+INSTANTIATE_TEST_SUITE_P(Requests, RequestInsideCameraDragTest,
+                         testing::Combine(testing::Range<std::size_t>(0, 4), testing::Range<std::size_t>(0, 3)),
+                         [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
+                           std::string name = camera_drags()[std::get<0>(info.param)].name + " " +
                                               requests()[std::get<1>(info.param)].name;
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
