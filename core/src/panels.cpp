@@ -144,12 +144,15 @@ void top_bar(AppState& state, gui::Region& region) {
   };
   const gui::Layout right_to_left = gui::Layout::right_to_left(gui::Align::Center);
   region.horizontal_centered([&](gui::Region& row) {
-    // The buttons keep their places at the right end. The title gets what they leave, and in a
-    // narrow window it is cut off there instead of running under them.
-    gui::Rect room = row.available_rect();
+    // The buttons are laid out over the whole row, not after the title, so they keep their places
+    // from the right end at any width; what passes the window's left edge is cut off there. The
+    // title gets what they leave, and in a narrow window it is cut off there instead of running
+    // under them.
+    const gui::Rect whole = row.available_rect();
+    gui::Rect room = whole;
     room.max.x -= row.measure(right_to_left, buttons).x + row.style().spacing.item_spacing.x;
     row.clipped(room, [&](gui::Region& left) { left.label("maquettery", TITLE_SIZE, std::nullopt, "proportional"); });
-    row.with_layout(right_to_left, buttons);
+    row.with_layout_in(whole, right_to_left, buttons);
   });
 }
 

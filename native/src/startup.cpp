@@ -95,8 +95,10 @@ SDL_Window* create_main_window() {
     const int width = static_cast<int>(std::lround(WINDOW_WIDTH * scale));
     const int height = static_cast<int>(std::lround(WINDOW_HEIGHT * scale));
     // A scaled window can be larger than the screen; SDL would centre it at negative coordinates,
-    // its title bar and top bar out of reach. SDL centres on display 0, so that display's usable
-    // area (the whole screen without a window manager's panels) bounds it, in window units too.
+    // its title bar and top bar out of reach, and it centres on the display's whole bounds, under
+    // any panel. So the window goes on display 0, where SDL's centred windows go, fitted to that
+    // display's usable area (the screen without the window manager's panels, in window units too)
+    // and centred in it.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         spdlog::warn("the display's usable area is unknown ({}); the window opens {} x {} unfitted", SDL_GetError(),

@@ -57,8 +57,10 @@ struct WindowRect {
 };
 
 // Where a window of the wanted size goes in a display's usable area: each side cut to the area's
-// where it is longer, then centred in the area (as SDL centres, the odd unit to the right and
-// below), so that all of it is on the display.
+// where it is longer, then centred in the usable area (the odd unit to the right and below), so
+// that all of it is on the display and clear of the desktop's panels. SDL centres on the display's
+// whole bounds instead: under a 32-pixel panel at the top of a 1920 x 1080 screen a 1440 x 900
+// window goes to (240, 106) here, where SDL would put it at (240, 90).
 WindowRect fit_window(int width, int height, const WindowRect& usable);
 
 // The main window: "maquettery", WINDOW_WIDTH x WINDOW_HEIGHT points (on X11, whose window units

@@ -1,6 +1,7 @@
 // The panels at window sizes from roomy to tiny, laid out by the real frame with the real fonts:
 // no widget lies over another, a click at the centre of a widget does what that widget does and
-// nothing else, and where everything fits the layout is the one it has always been.
+// nothing else, the top bar's buttons keep their places from the right edge, and where everything
+// fits the layout is the one it has always been.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +57,14 @@ std::string describe(const Settings& s) {
                 static_cast<double>(s.strengths[0]), static_cast<double>(s.strengths[1]),
                 static_cast<double>(s.strengths[2]), s.symmetry, s.undo, s.redo, static_cast<int>(s.preset),
                 static_cast<int>(s.language), s.dark_theme);
+  return buffer;
+}
+
+// A rectangle's corners, for failure messages.
+std::string corners(const gui::Rect& r) {
+  char buffer[100];
+  std::snprintf(buffer, sizeof buffer, "x %g..%g y %g..%g", static_cast<double>(r.min.x), static_cast<double>(r.max.x),
+                static_cast<double>(r.min.y), static_cast<double>(r.max.y));
   return buffer;
 }
 
@@ -213,11 +222,91 @@ TEST_P(PanelLayout, WidgetsApartAndEachClickReachesItsOwn) {
   EXPECT_GT(clicked, 0);
 }
 
+// The top bar's buttons are laid out from its right end, theme first, as in a wide window in the
+// same language: each keeps its place measured from the right edge, those past the left edge are
+// cut off there (the bar's clip is the window's, margins included), and the title shows only in
+// what they leave.
+TEST_P(PanelLayout, TopBarButtonsKeepTheirPlacesFromTheRightEdge) {
+  REQUIRE_GPU(gpu);
+  const WindowSize size = GetParam();
+  const gui::Id buttons[] = {id_of("theme"), id_of("language", Language::French),
+                             id_of("language", Language::English), id_of("language", Language::Japanese)};
+  const auto record = [](App& app, gui::Id id) {
+    for (const gui::WidgetRecord& w : panel_widgets(app))
+      if (w.id == id) return w;
+    ADD_FAILURE() << "no widget " << id.value;
+    return gui::WidgetRecord{};
+  };
+
+  App wide(gpu, size.language, 1000, 700);
+  prepare(wide);
+  App app(gpu, size.language, size.width, size.height);
+  prepare(app);
+  const float shift = float(size.width) - 1000;
+  const gui::Rect screen{{0, 0}, {float(size.width), float(size.height)}};
+  const auto expect_shown = [](const gui::WidgetRecord& w, const gui::Rect& expected) {
+    if (expected.is_positive())
+      EXPECT_EQ(w.shown, expected) << "shows " << corners(w.shown) << ", not " << corners(expected);
+    else
+      EXPECT_FALSE(w.shown.is_positive()) << "shows " << corners(w.shown) << ", past its clip";
+  };
+
+  std::vector<gui::WidgetRecord> shown;
+  for (std::size_t k = 0; k < std::size(buttons); ++k) {
+    SCOPED_TRACE("button " + std::to_string(k) + " from the right");
+    const gui::WidgetRecord roomy = record(wide, buttons[k]);
+    const gui::WidgetRecord w = record(app, buttons[k]);
+    const gui::Rect expected{{roomy.rect.min.x + shift, roomy.rect.min.y},
+                             {roomy.rect.max.x + shift, roomy.rect.max.y}};
+    EXPECT_EQ(w.rect, expected) << "at " << corners(w.rect) << ", not " << corners(expected);
+    expect_shown(w, expected.intersect(screen));
+    // Never a gap: a button shows only where every one to its right does.
+    if (w.shown.is_positive()) {
+      EXPECT_EQ(shown.size(), k) << "shows with a button to its right cut off";
+      shown.push_back(w);
+    }
+  }
+  ASSERT_FALSE(shown.empty()) << "the theme button is cut off";
+
+  // The title keeps its place at the left and shows only up to the item gap before the leftmost
+  // button (the widgets' first record is the title).
+  const gui::WidgetRecord title = panel_widgets(app).front();
+  const gui::Rect roomy_title = panel_widgets(wide).front().rect;
+  EXPECT_EQ(title.rect, roomy_title) << "title at " << corners(title.rect) << ", not " << corners(roomy_title);
+  gui::Rect room = title.rect;
+  room.max.x = std::min(room.max.x, record(app, buttons[std::size(buttons) - 1]).rect.min.x -
+                                        app.state().gui->style().spacing.item_spacing.x);
+  expect_shown(title, room.intersect(screen));
+
+  // A click at the centre of what shows of each button does that button's own thing.
+  const Settings before = settings_of(app.state());
+  for (const gui::WidgetRecord& w : shown) {
+    const Action* a = action_of(w);
+    ASSERT_NE(a, nullptr);
+    SCOPED_TRACE(a->name);
+    Settings expected = before;
+    a->apply(expected, 0.5f);
+    app.click(w.shown.center().x, w.shown.center().y);
+    EXPECT_EQ(describe(settings_of(app.state())), describe(expected));
+    restore(app, before);
+  }
+}
+
+// Roomy sizes, then narrow ones down to 40 points, where fewer and fewer of the top bar's buttons
+// have room and the tools panel takes the whole width.
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PanelLayout,
                          ::testing::Values(WindowSize{1000, 700}, WindowSize{1000, 540}, WindowSize{900, 520},
                                            WindowSize{640, 400}, WindowSize{400, 300}, WindowSize{200, 150},
                                            WindowSize{900, 520, Language::Japanese},
-                                           WindowSize{640, 400, Language::French}),
+                                           WindowSize{640, 400, Language::French}, WindowSize{160, 150},
+                                           WindowSize{120, 150}, WindowSize{100, 120}, WindowSize{80, 120},
+                                           WindowSize{60, 100}, WindowSize{40, 100},
+                                           WindowSize{160, 150, Language::Japanese},
+                                           WindowSize{120, 150, Language::Japanese},
+                                           WindowSize{100, 120, Language::Japanese},
+                                           WindowSize{80, 120, Language::Japanese},
+                                           WindowSize{60, 100, Language::Japanese},
+                                           WindowSize{40, 100, Language::Japanese}),
                          [](const auto& info) { return case_name(info.param); });
 
 // Where everything fits, the layout is the one it always was.
