@@ -2,7 +2,6 @@
 // shortcuts or by Space on their focused buttons: they do nothing, their presses are used up,
 // and the history stays whole. Undoing everything gets the starting sphere back bit for bit,
 // and redoing everything the mesh from before the undos.
-#include <cctype>
 #include <cstddef>
 #include <string>
 #include <tuple>
@@ -163,10 +162,8 @@ TEST_P(RequestInsideDragTest, DoesNothingAndTheHistoryStaysWhole) {
 INSTANTIATE_TEST_SUITE_P(Requests, RequestInsideDragTest,
                          testing::Combine(testing::Range<std::size_t>(0, 3), testing::Range<std::size_t>(0, 6)),
                          [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
-                           std::string name = drags()[std::get<0>(info.param)].name + " " +
-                                              requests()[std::get<1>(info.param)].name;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
+                           return test_name(drags()[std::get<0>(info.param)].name + " " +
+                                            requests()[std::get<1>(info.param)].name);
                          });
 
 // Camera drags record nothing, so undo and redo asked for during one act at once, as between
@@ -213,10 +210,8 @@ TEST_P(RequestInsideCameraDragTest, ActsAsBeforeTheDrag) {
 INSTANTIATE_TEST_SUITE_P(Requests, RequestInsideCameraDragTest,
                          testing::Combine(testing::Range<std::size_t>(0, 4), testing::Range<std::size_t>(0, 3)),
                          [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
-                           std::string name = camera_drags()[std::get<0>(info.param)].name + " " +
-                                              requests()[std::get<1>(info.param)].name;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
+                           return test_name(camera_drags()[std::get<0>(info.param)].name + " " +
+                                            requests()[std::get<1>(info.param)].name);
                          });
 
 // Two strokes that cross, Ctrl+Z pressed inside the second after its fifth move, then Ctrl+Z four

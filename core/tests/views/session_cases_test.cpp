@@ -1,7 +1,6 @@
 // Short scripts whose batching once went wrong, each sent with a frame per event and as its
 // script batches it: both end the same, and the frame-per-event run does what the row says.
 // The script words are those of parse_script (session_support.h).
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,15 +34,6 @@ struct Row {
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
-
-const Camera DEFAULT_CAMERA{};
-
-void expect_default(const Camera& c, const char* which) {
-  EXPECT_EQ(c.yaw, DEFAULT_CAMERA.yaw) << which;
-  EXPECT_EQ(c.pitch, DEFAULT_CAMERA.pitch) << which;
-  EXPECT_EQ(c.distance, DEFAULT_CAMERA.distance) << which;
-  EXPECT_EQ(c.target, DEFAULT_CAMERA.target) << which;
-}
 
 Start preset(NavPreset p) {
   Start s;
@@ -278,9 +268,7 @@ TEST_P(SessionCaseTest, BatchedAsScriptedEndsAsAFramePerEvent) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SessionCaseTest, testing::ValuesIn(rows()),
                          [](const testing::TestParamInfo<Row>& info) {
-                           std::string name;
-                           for (const char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
+                           return test_name(info.param.name);
                          });
 
 }  // namespace

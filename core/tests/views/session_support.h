@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -575,6 +576,21 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
     note("language", static_cast<double>(want.language), static_cast<double>(got.language));
   }
   return out;
+}
+
+// A test's name made of a case's words: everything but letters and digits becomes '_'.
+inline std::string test_name(std::string text) {
+  for (char& c : text) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return text;
+}
+
+inline const Camera DEFAULT_CAMERA{};
+
+inline void expect_default(const Camera& c, const char* which) {
+  EXPECT_EQ(c.yaw, DEFAULT_CAMERA.yaw) << which;
+  EXPECT_EQ(c.pitch, DEFAULT_CAMERA.pitch) << which;
+  EXPECT_EQ(c.distance, DEFAULT_CAMERA.distance) << which;
+  EXPECT_EQ(c.target, DEFAULT_CAMERA.target) << which;
 }
 
 inline std::string joined(const std::vector<std::string>& lines) {

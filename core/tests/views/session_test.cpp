@@ -1,6 +1,7 @@
 // Made-up sessions of drags, clicks, key presses and wheel turns sent through the real frame
 // function: however the events are batched into frames, the session ends as it does with a frame
-// per event, bit for bit unless the wheel turned.
+// per event, bit for bit unless the wheel turned, and in its cameras alone where a stroke in view
+// 0 came while a turn over it was still being handed out.
 //
 // MAQUETTERY_SESSIONS sets how many sessions run (six by default), MAQUETTERY_FIRST_SESSION the
 // seed of the first, under CTest as well as when run directly; a failure names its seed, so that
@@ -39,6 +40,9 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 struct Session {
   Start start;
   std::vector<Step> steps;
+  // A stroke in view 0 right after a turn over it: its dabs take camera 0 as far as the zoom
+  // has been handed out when each frame falls, which only a frame per event keeps.
+  bool stroke_meets_zoom = false;
 };
 
 // Makes the session of a seed: 1 to 4 drags with mouse or pen, of any button, pressed on the
@@ -46,7 +50,8 @@ struct Session {
 // modifiers held or changed, some leaving the window and coming back or pressing a second
 // button on the way, some turning past the pitch limit or zooming past the distance limits and
 // back; key taps and held, repeating keys of the shortcuts between the drags and inside them;
-// between them pauses and wheel turns.
+// between them pauses and wheel turns, some followed at once by moves into the other view or
+// off the views, a click on a panel or a stroke in view 0.
 class SessionMaker {
  public:
   explicit SessionMaker(std::uint64_t seed) : rng_(seed) {}
@@ -71,11 +76,12 @@ class SessionMaker {
       }
       if (chance(0.35)) keys();
       if (chance(0.4)) idle(whole(1, 2));
-      if (chance(0.3)) wheel_turn();
+      if (chance(0.4)) wheel_turn();
     }
     // Room for anything a frame held back to come through, the same in every batching.
     idle(4);
     s.steps = std::move(steps_);
+    s.stroke_meets_zoom = stroke_meets_zoom_;
     return s;
   }
 
@@ -92,6 +98,7 @@ class SessionMaker {
   KeyModifiers held_{};
   // Where the divider is thought to be: moved by drags that start on its handle.
   float split_x_ = 500.0f;
+  bool stroke_meets_zoom_ = false;
 
   bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
   int whole(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -359,11 +366,14 @@ class SessionMaker {
     if (alt || ctrl) modifiers(false, false, false);
   }
 
-  // One or two notches (or half notches) over a view, the divider or a panel, then frames for
-  // the smoothing to hand the turn out (it takes 0.15 s).
+  // One or two notches (or half notches) over a view, the divider or a panel, then either
+  // frames for the smoothing to hand the turn out (it takes 0.15 s), or at once, while it is
+  // still being handed out, the pointer into the other view or off the views, a click on a
+  // panel, or a stroke in view 0; then those frames.
   void wheel_turn() {
     pen_ = false;
-    move(place(pick<Place>({Place::Mesh, Place::Background, Place::View1, Place::View1, Place::OnDivider, Place::Panel})));
+    const Place where = pick<Place>({Place::Mesh, Place::Background, Place::View1, Place::View1, Place::OnDivider, Place::Panel});
+    move(place(where));
     const int notches = whole(1, 2);
     for (int i = 0; i < notches; ++i) {
       InputEvent::Wheel w;
@@ -371,7 +381,47 @@ class SessionMaker {
       w.delta = {0.0f, pick<float>({1.0f, -1.0f, 0.5f, -2.0f})};
       push(InputEvent{w});
     }
+    if (chance(0.5)) {
+      const bool over_view0 = where == Place::Mesh || where == Place::Background;
+      switch (whole(0, 3)) {
+        case 0:
+          move(place(where == Place::View1 ? pick<Place>({Place::Mesh, Place::Background}) : Place::View1));
+          break;
+        case 1:
+          switch (whole(0, 2)) {
+            case 0: move(place(Place::Panel)); break;
+            case 1: move({uniform(300.0f, 700.0f), uniform(5.0f, 40.0f)}); break;  // the top bar
+            default: push(InputEvent{InputEvent::PointerLeft{}}); break;
+          }
+          break;
+        case 2: {
+          glm::vec2 at = place(Place::Panel);
+          while (forbidden(at)) at = place(Place::Panel);
+          move(at);
+          press(PRIMARY);
+          release(PRIMARY);
+          break;
+        }
+        default:
+          stroke_in_view0();
+          stroke_meets_zoom_ = stroke_meets_zoom_ || over_view0;
+          break;
+      }
+    }
     idle(3);
+  }
+
+  // A short mouse drag with the primary button from a place on the mesh in view 0, no modifiers.
+  void stroke_in_view0() {
+    move(place(Place::Mesh));
+    press(PRIMARY);
+    float heading = uniform(0.0f, 6.2831853f);
+    const int moves = whole(2, 6);
+    for (int i = 0; i < moves; ++i) {
+      heading += uniform(-0.6f, 0.6f);
+      move(pos_ + uniform(4.0f, 14.0f) * glm::vec2(std::cos(heading), std::sin(heading)));
+    }
+    release(PRIMARY);
   }
 };
 
@@ -423,7 +473,7 @@ class SessionTest : public SessionDeviceTest, public testing::WithParamInterface
   void check_session(std::uint64_t seed) {
     const Session session = SessionMaker(seed).make();
     const Frames one_each = frame_per_event(session.steps);
-    const Match match = match_for(session.steps);
+    const Match match = session.stroke_meets_zoom ? Match::CamerasOnly : match_for(session.steps);
     const Outcome want = run(session.start, one_each);
     const std::string replay = "seed " + std::to_string(seed) + " (MAQUETTERY_FIRST_SESSION=" + std::to_string(seed) +
                                " MAQUETTERY_SESSIONS=1)";
@@ -446,7 +496,10 @@ class SessionTest : public SessionDeviceTest, public testing::WithParamInterface
     for (const Batching& b : batchings_of(session.steps, seed)) {
       const std::vector<std::string> diffs = differences(want, run(session.start, b.frames), match);
       if (diffs.empty()) continue;
-      ADD_FAILURE() << replay << ", batching \"" << b.name << "\"" << (match == Match::Exact ? " (bit for bit)" : "")
+      ADD_FAILURE() << replay << ", batching \"" << b.name << "\""
+                    << (match == Match::Exact         ? " (bit for bit)"
+                        : match == Match::CamerasOnly ? " (the cameras only: a stroke met the zoom)"
+                                                      : "")
                     << ":" << joined(diffs)
                     << (told ? "" : "\n  the session, a frame per event:" + story) << "\n  batched as: "
                     << describe(b.frames);

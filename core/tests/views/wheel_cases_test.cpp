@@ -3,7 +3,6 @@
 // turned over, all of it, whatever the pointer does next, and a turn over no view zooms
 // nothing. Each run is held against the same input with the pointer waiting for the smoothing
 // to end (the script's "wait"), or, where nothing may zoom, against the input without the turns.
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -22,20 +21,11 @@ namespace {
 
 using namespace session_testing;
 
-const Camera DEFAULT_CAMERA{};
-
 // The distance after `points` of scroll from the default camera.
 float zoomed(float points) { return DEFAULT_CAMERA.distance * std::exp(-WHEEL_ZOOM_RATE * points); }
 
 void expect_distance(const Camera& c, float want, const char* which) {
   EXPECT_NEAR(c.distance, want, TOLERANCE * want) << which;
-}
-
-void expect_default(const Camera& c, const char* which) {
-  EXPECT_EQ(c.yaw, DEFAULT_CAMERA.yaw) << which;
-  EXPECT_EQ(c.pitch, DEFAULT_CAMERA.pitch) << which;
-  EXPECT_EQ(c.distance, DEFAULT_CAMERA.distance) << which;
-  EXPECT_EQ(c.target, DEFAULT_CAMERA.target) << which;
 }
 
 struct Row {
@@ -196,10 +186,8 @@ TEST_P(WheelCaseTest, ZoomsTheViewItWasTurnedOverInEveryBatching) {
 INSTANTIATE_TEST_SUITE_P(Rows, WheelCaseTest,
                          testing::Combine(testing::Range<std::size_t>(0, rows().size()), testing::Range<std::size_t>(0, 2)),
                          [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
-                           std::string name = rows()[std::get<0>(info.param)].name;
-                           name += std::get<1>(info.param) == 0 ? " at 60 fps" : " at 300 ms frames";
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
+                           return test_name(rows()[std::get<0>(info.param)].name +
+                                            (std::get<1>(info.param) == 0 ? " at 60 fps" : " at 300 ms frames"));
                          });
 
 }  // namespace
