@@ -147,7 +147,7 @@ TEST_P(WheelCaseTest, ZoomsTheViewItWasTurnedOverInEveryBatching) {
   const auto is_wait = [](const std::string& w) { return w == "wait"; };
   std::string reference = row.script;
   for (std::size_t at; (at = reference.find("wait")) != std::string::npos;) {
-    reference.replace(at, 4, idle_for_smoothing(step).substr(2));
+    reference.replace(at, 4, settle.substr(2));
   }
   if (row.against_no_wheel) {
     reference = without(row.script, [&](const std::string& w) { return is_wait(w) || w.rfind("wheel", 0) == 0; });

@@ -417,7 +417,7 @@ TEST(Input, PressesByButtonAndHeldButtons) {
 
 // Two areas side by side that take the wheel's scroll, as the sculpting views do: A over
 // x 0..150, B over x 200..350 (the gap between them takes none), both 300 high. Each adds up
-// the scroll handed to it; `only_a` lays B out no more.
+// the scroll handed to it; with `b_shown` false B is laid out no more.
 struct ScrollUi {
   Vec2 got_a, got_b;
   bool b_shown = true;
@@ -435,7 +435,9 @@ struct ScrollUi {
 // Frames without input until the toolkit wants none; how many it took.
 int frames_until_idle(Harness& h, ScrollUi& ui) {
   int frames = 0;
-  while (frames < 1000 && h.frame({}, std::ref(ui)).repaint_delay == 0.0) ++frames;
+  FullOutput out;
+  while (frames < 1000 && (out = h.frame({}, std::ref(ui))).repaint_delay == 0.0) ++frames;
+  EXPECT_TRUE(std::isinf(out.repaint_delay)) << "idle once the scroll is spent";
   return frames;
 }
 
