@@ -6,6 +6,7 @@
 #include "core/src/app_state.h"
 #include "native/src/gpu_setup.h"
 #include "native/src/run.h"
+#include "native/tests/run_within.h"
 #include "native/src/sdl_events.h"
 #include "native/tests/log_capture.h"
 
@@ -128,7 +129,7 @@ TEST_P(DisplayScale, WindowTopBarAndClicksFollowXftDpi) {
             push_mouse(SDL_MOUSEMOTION, x, y + frames % 2);  // keeps the frames coming
         }
     };
-    const std::optional<std::string> error = host::run(args, hooks);
+    const std::optional<std::string> error = host_testing::run_within(args, hooks);
     ASSERT_FALSE(error.has_value()) << *error;
 
     EXPECT_EQ(window_w, px(1440.0f));

@@ -1,6 +1,7 @@
 // The whole program in-process on a real window and device (under Xvfb): start-up, frames, a
 // resize followed by the surface, and the end on a quit request.
 #include "native/src/run.h"
+#include "native/tests/run_within.h"
 
 #include "core/src/app_state.h"
 #include "native/src/gpu_setup.h"
@@ -63,7 +64,7 @@ TEST(Run, DrawsFollowsAResizeAndEndsOnQuit) {
         }
     };
 
-    const std::optional<std::string> error = host::run(args, hooks);
+    const std::optional<std::string> error = host_testing::run_within(args, hooks);
     unsetenv("SDL_PREFERRED_LOCALES");
     EXPECT_FALSE(error.has_value()) << *error;
     EXPECT_TRUE(resized) << "the surface never followed the window's new size";
@@ -85,7 +86,7 @@ TEST(Run, WithoutDebugTheOverlayStaysOffAndTheEnvironmentOverridesHints) {
         pen_touch = SDL_GetHint("SDL_PEN_TOUCH_EVENTS");
         push(SDL_QUIT);
     };
-    const std::optional<std::string> error = host::run(args, hooks);
+    const std::optional<std::string> error = host_testing::run_within(args, hooks);
     EXPECT_FALSE(error.has_value()) << *error;
     unsetenv("SDL_PEN_MOUSE_EVENTS");
     EXPECT_FALSE(overlay);
@@ -127,7 +128,7 @@ TEST(Run, DroppedFilesAndTextAreReleased) {
         }
         push(SDL_QUIT);
     };
-    const std::optional<std::string> error = host::run(args, hooks);
+    const std::optional<std::string> error = host_testing::run_within(args, hooks);
     SDL_SetMemoryFunctions(malloc_fn, calloc_fn, realloc_fn, FreeWatch::original);
     EXPECT_FALSE(error.has_value()) << *error;
     ASSERT_EQ(dropped.size(), 2u);

@@ -1,6 +1,7 @@
 // Start-up failures in-process (run with the Vulkan loader pointed at no driver, under Xvfb):
 // each step's message, SDL shut down before the box, exit status 1.
 #include "native/src/run.h"
+#include "native/tests/run_within.h"
 #include "native/src/startup.h"
 
 #include <SDL.h>
@@ -35,7 +36,7 @@ TEST(StartupFailure, EachStepsMessageIsShownAfterSdlIsDown) {
     const std::vector<const char*> args = {"maquettery"};
     for (const Case& c : cases) {
         if (c.video_driver) setenv("SDL_VIDEODRIVER", c.video_driver, 1); else unsetenv("SDL_VIDEODRIVER");
-        const std::optional<std::string> error = host::run(args);
+        const std::optional<std::string> error = host_testing::run_within(args);
         ASSERT_TRUE(error.has_value()) << c.name;
         EXPECT_EQ(error->rfind(c.expected_prefix, 0), 0u) << c.name << ": " << *error;
         EXPECT_GT(error->size(), c.expected_prefix.size()) << c.name << ": " << *error;

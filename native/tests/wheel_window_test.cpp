@@ -5,6 +5,7 @@
 // go and must end with the views and cameras of a run where the move came long after the turn.
 #include "core/src/app_state.h"
 #include "native/src/run.h"
+#include "native/tests/run_within.h"
 #include "native/src/sdl_events.h"
 #include "native/src/translate.h"
 #include "platform/gui/input.h"
@@ -256,7 +257,7 @@ Outcome run_steps(const std::vector<Step>& steps) {
         }
         finish("");
     };
-    out.error = host::run(args, hooks);
+    out.error = host_testing::run_within(args, hooks);
     if (timed_out.load()) out.trouble = "the program did not settle within " + std::to_string(RUN_LIMIT_MS) + " ms";
     if (!out.error && out.trouble.empty() && !done) out.trouble = "the program ended before the script did";
     return out;

@@ -4,6 +4,7 @@
 // screen, each side cut to the screen's where it is longer, at the desktop's pixels per point.
 // The first frame's log line names the size the window got.
 #include "native/src/run.h"
+#include "native/tests/run_within.h"
 #include "native/src/sdl_events.h"
 #include "native/src/startup.h"
 #include "native/tests/log_capture.h"
@@ -91,7 +92,7 @@ TEST_P(WindowFit, TheWindowLiesWithinTheScreen) {
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     };
-    const std::optional<std::string> error = host::run(args, hooks);
+    const std::optional<std::string> error = host_testing::run_within(args, hooks);
     ASSERT_FALSE(error.has_value()) << *error;
 
     EXPECT_EQ(placed, c.placed) << "the window is at " << placed.x << ", " << placed.y << ", " << placed.width

@@ -1,3 +1,4 @@
+// The headless device: a real adapter with the program's limits, and the one the tests run on.
 #include "platform/webgpu/headless.h"
 
 #include <gtest/gtest.h>
@@ -26,3 +27,16 @@ TEST(HeadlessGpu, ComesUpOnARealAdapterWithTheProgramsLimits) {
 }
 
 }  // namespace
+
+// The tests' GPU is lavapipe whatever else the machine has: CTest hands every test the loader's
+// driver list, so a machine with a real GPU (or other drivers listed first) draws the same.
+TEST(HeadlessGpu, TheTestsDeviceIsLavapipe) {
+    std::string error;
+    const gpu::HeadlessGpu* gpu = gpu::shared_headless_gpu(error);
+    ASSERT_NE(gpu, nullptr) << "no GPU adapter: " << error;
+    const gpu::AdapterDescription adapter = gpu::describe(gpu->adapter);
+    EXPECT_EQ(adapter.backend, WGPUBackendType_Vulkan);
+    EXPECT_EQ(adapter.type, WGPUAdapterType_CPU);
+    EXPECT_NE((adapter.device + " " + adapter.description).find("llvmpipe"), std::string::npos)
+        << adapter.vendor << " / " << adapter.device << " / " << adapter.description;
+}
