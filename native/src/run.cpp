@@ -3,6 +3,7 @@
 #include "core/src/app_state.h"
 #include "native/src/cursor.h"
 #include "native/src/gpu_setup.h"
+#include "native/src/held_buttons.h"
 #include "native/src/pacing.h"
 #include "native/src/sdl_events.h"
 #include "native/src/startup.h"
@@ -39,6 +40,7 @@ struct MainWindow {
 
 struct LoopState {
     PenStates pens;
+    HeldButtons buttons;
     CursorCache cursors;
     app::KeyModifiers last_modifiers;
     std::optional<Clock::time_point> frame_deadline;
@@ -80,11 +82,24 @@ private:
                 state_.push_input_event(app::InputEvent{app::InputEvent::Focus{true}});
                 return true;
             }
-            default:
-                for (app::InputEvent& input : translate_sdl_event(event, window_, loop_.pens, loop_.last_modifiers)) {
-                    state_.push_input_event(std::move(input));
+            default: {
+                // The pointer's real buttons, asked of the X server: SDL2's own state keeps a
+                // button released over another window as held.
+                HeldButtons::Passed passed =
+                    loop_.buttons.pass(event, [] { return SDL_GetGlobalMouseState(nullptr, nullptr); });
+                if (passed.released != 0 && !passed.events.empty()) {
+                    const SdlMouseButtonEvent& at = passed.events.front().button;
+                    if (tell_sdl2_released(window_, passed.released, at.x, at.y)) {
+                        loop_.buttons.expect_release_echo(passed.released);
+                    }
+                }
+                for (const SdlEvent& e : passed.events) {
+                    for (app::InputEvent& input : translate_sdl_event(e, window_, loop_.pens, loop_.last_modifiers)) {
+                        state_.push_input_event(std::move(input));
+                    }
                 }
                 return true;
+            }
         }
     }
 
@@ -138,6 +153,9 @@ std::optional<std::string> run(std::span<const char* const> args, const RunHooks
     // A pen is to reach us as pen events only. An environment variable of the same name wins.
     SDL_SetHint("SDL_PEN_MOUSE_EVENTS", "0");
     SDL_SetHint("SDL_PEN_TOUCH_EVENTS", "0");
+    // The click that gives the window the focus acts like any other (SDL2 on X11 would drop a
+    // press that comes right after the focus); the environment wins here too.
+    SDL_SetHint("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1");
 
     SdlCore core;
     if (SDL_Init(0) != 0) return std::string(SDL_GetError());

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
 
 #include <cmath>
 
@@ -66,6 +69,44 @@ void release_sdl2_event(SDL_Event& event) {
         SDL_free(event.drop.file);
         event.drop.file = nullptr;
     }
+}
+
+bool tell_sdl2_released(SDL_Window* window, uint32_t buttons, float x, float y) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (buttons == 0 || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    Display* display = info.info.x11.display;
+    const Window xwindow = info.info.x11.window;
+    // X's own button numbers are SDL's for the left, middle and right buttons.
+    constexpr unsigned int BUTTON_STATE[] = {Button1Mask, Button2Mask, Button3Mask};
+    for (unsigned int button = 1; button <= 3; ++button) {
+        if ((buttons & (1u << (button - 1))) == 0) continue;
+        XEvent event{};
+        event.xbutton.type = ButtonRelease;
+        event.xbutton.display = display;
+        event.xbutton.window = xwindow;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.subwindow = 0;
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = static_cast<int>(std::lround(x));
+        event.xbutton.y = static_cast<int>(std::lround(y));
+        event.xbutton.state = BUTTON_STATE[button - 1];
+        event.xbutton.button = button;
+        event.xbutton.same_screen = True;
+        if (XSendEvent(display, xwindow, False, ButtonReleaseMask, &event) == 0) return false;
+    }
+    XFlush(display);
+    return true;
+#else
+    (void)window;
+    (void)buttons;
+    (void)x;
+    (void)y;
+    return false;
+#endif
 }
 
 namespace {

@@ -100,6 +100,12 @@ SdlEvent from_sdl2_event(const SDL_Event& event);
 // the application's to free in SDL2, while SDL3 frees what its events carry itself.
 void release_sdl2_event(SDL_Event& event);
 
+// SDL2 takes a button whose release went to another window as still held: its motion events say
+// so, and it drops the next press of that button as no change. On X11 it is handed the release
+// through the server, at (x, y) in window units, as if the window had received it, and hands it
+// back as an event of its own; true when that was done.
+bool tell_sdl2_released(SDL_Window* window, uint32_t buttons, float x, float y);
+
 // SDL3's window metrics, derived from SDL2. The pixel density is the size in pixels over the size
 // in window units. SDL2 knows no display scale: on X11, where window units are pixels (density 1),
 // it is the desktop's Xft.dpi over 96, or 1 where that is not set; elsewhere we take the pixel

@@ -3,6 +3,7 @@
 #include "native/src/display_scale.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <spdlog/cfg/helpers.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -23,6 +24,50 @@ spdlog::color_mode color_mode_from(const char* style) {
     if (style != nullptr && std::strcmp(style, "always") == 0) return spdlog::color_mode::always;
     if (style != nullptr && std::strcmp(style, "never") == 0) return spdlog::color_mode::never;
     return spdlog::color_mode::automatic;
+}
+
+// Whether a window manager runs on the window's X display (it publishes _NET_SUPPORTING_WM_CHECK);
+// false off X11.
+bool x11_window_manager_runs(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == 0) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                          &type, &format, &count, &after, &data) == Success &&
+                       count > 0;
+    if (data != nullptr) XFree(data);
+    return found;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+// The frame the window manager has put around a shown window, or nothing when it tells none.
+// Under a window manager of X11 the frame may be told only after the window is mapped: its events
+// are read for a short while until it is.
+std::optional<FrameExtents> window_frame(SDL_Window* window) {
+    constexpr Uint32 FRAME_WAIT_MS = 500;
+    const bool managed = x11_window_manager_runs(window);
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        SDL_PumpEvents();
+        FrameExtents frame;
+        if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+            (frame.top | frame.left | frame.bottom | frame.right) != 0) {
+            return frame;
+        }
+        if (!managed || SDL_GetTicks() - start >= FRAME_WAIT_MS) return std::nullopt;
+        SDL_Delay(5);
+    }
 }
 
 }  // namespace
@@ -87,6 +132,14 @@ WindowRect fit_window(int width, int height, const WindowRect& usable) {
     return placed;
 }
 
+WindowRect fit_framed_window(int width, int height, const FrameExtents& frame, const WindowRect& usable) {
+    const int across = frame.left + frame.right;
+    const int down = frame.top + frame.bottom;
+    const WindowRect framed = fit_window(width + across, height + down, usable);
+    return WindowRect{framed.x + frame.left, framed.y + frame.top, std::max(framed.width - across, 1),
+                      std::max(framed.height - down, 1)};
+}
+
 SDL_Window* create_main_window() {
     // SDL2 spells high pixel density "allow high DPI"; SDL3 would take these six values as a
     // property set. The size is in points: on X11 window units are pixels, so it is scaled there.
@@ -105,8 +158,19 @@ SDL_Window* create_main_window() {
                      width, height);
         return SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     }
-    const WindowRect placed = fit_window(width, height, WindowRect{usable.x, usable.y, usable.w, usable.h});
-    return SDL_CreateWindow(PROGRAM_NAME, placed.x, placed.y, placed.width, placed.height, flags);
+    const WindowRect area{usable.x, usable.y, usable.w, usable.h};
+    const WindowRect placed = fit_window(width, height, area);
+    SDL_Window* window = SDL_CreateWindow(PROGRAM_NAME, placed.x, placed.y, placed.width, placed.height, flags);
+    if (window == nullptr) return nullptr;
+    // The window manager tells its frame (on X11 _NET_FRAME_EXTENTS) once it has mapped the
+    // window, which SDL reads from its events; the framed window is then fitted before the first
+    // frame. SDL places a window's inside, the frame around it. A bare X server has no frame.
+    if (const std::optional<FrameExtents> frame = window_frame(window)) {
+        const WindowRect framed = fit_framed_window(width, height, *frame, area);
+        SDL_SetWindowSize(window, framed.width, framed.height);
+        SDL_SetWindowPosition(window, framed.x, framed.y);
+    }
+    return window;
 }
 
 app::Language language_from_code(std::string_view code) {

@@ -63,10 +63,23 @@ struct WindowRect {
 // window goes to (240, 106) here, where SDL would put it at (240, 90).
 WindowRect fit_window(int width, int height, const WindowRect& usable);
 
+// The frame a window manager puts around a window, in window units on each side.
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+// The same for a window in a frame: the framed window is cut and centred as above, and the
+// window lies inside it at the extents (each side of it at least 1). With no frame, fit_window.
+WindowRect fit_framed_window(int width, int height, const FrameExtents& frame, const WindowRect& usable);
+
 // The main window: "maquettery", WINDOW_WIDTH x WINDOW_HEIGHT points (on X11, whose window units
-// are pixels, that many units times the display scale), each side cut to the usable area of the
-// primary display and centred in it, resizable, at the display's full pixel density, shown at
-// once. Null on failure, with SDL's error set.
+// are pixels, that many units times the display scale), with the window manager's frame where it
+// tells its size, each side cut to the usable area of the primary display and centred in it,
+// resizable, at the display's full pixel density, shown at once. Null on failure, with SDL's
+// error set.
 SDL_Window* create_main_window();
 
 // The start-up language of a locale's language code: "en" English, "fr" French, else Japanese,

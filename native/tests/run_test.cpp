@@ -51,6 +51,7 @@ TEST(Run, DrawsFollowsAResizeAndEndsOnQuit) {
             EXPECT_EQ(std::string(SDL_GetWindowTitle(frame.window)), "maquettery");
             EXPECT_STREQ(SDL_GetHint("SDL_PEN_MOUSE_EVENTS"), "0");
             EXPECT_STREQ(SDL_GetHint("SDL_PEN_TOUCH_EVENTS"), "0");
+            EXPECT_STREQ(SDL_GetHint("SDL_MOUSE_FOCUS_CLICKTHROUGH"), "1");
             SDL_SetWindowSize(frame.window, 800, 500);
         }
         if (frame.surface.width == 800 && frame.surface.height == 500) resized = true;
@@ -76,22 +77,26 @@ TEST(Run, DrawsFollowsAResizeAndEndsOnQuit) {
 // Also: an environment variable named like a hint wins over the program's value.
 TEST(Run, WithoutDebugTheOverlayStaysOffAndTheEnvironmentOverridesHints) {
     setenv("SDL_PEN_MOUSE_EVENTS", "1", 1);
+    setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "0", 1);
     const std::vector<const char*> args = {"maquettery", "--DEBUG", "-debug", "--debug=1"};
     bool overlay = true;
-    std::string pen_mouse, pen_touch;
+    std::string pen_mouse, pen_touch, clickthrough;
     host::RunHooks hooks;
     hooks.after_frame = [&](const host::PresentedFrame& frame) {
         overlay = frame.state.pointer_overlay;
         pen_mouse = SDL_GetHint("SDL_PEN_MOUSE_EVENTS");
         pen_touch = SDL_GetHint("SDL_PEN_TOUCH_EVENTS");
+        clickthrough = SDL_GetHint("SDL_MOUSE_FOCUS_CLICKTHROUGH");
         push(SDL_QUIT);
     };
     const std::optional<std::string> error = host_testing::run_within(args, hooks);
     EXPECT_FALSE(error.has_value()) << *error;
     unsetenv("SDL_PEN_MOUSE_EVENTS");
+    unsetenv("SDL_MOUSE_FOCUS_CLICKTHROUGH");
     EXPECT_FALSE(overlay);
     EXPECT_EQ(pen_mouse, "1");
     EXPECT_EQ(pen_touch, "0");
+    EXPECT_EQ(clickthrough, "0");
 }
 
 // A dropped file does nothing, but SDL2 hands its name (and a dropped text) to us to free: the loop

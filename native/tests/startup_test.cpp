@@ -117,6 +117,32 @@ TEST(MainWindowPlace, EachSideCutToTheUsableAreaAndCentredInIt) {
     }
 }
 
+// The same for a window in a window manager's frame (openbox's stock theme: 1, 1, 20 and 5): the
+// framed window is cut and centred, the window inside it at the extents.
+TEST(MainWindowPlace, TheFramedWindowIsCutAndCentred) {
+    struct Case {
+        const char* what;
+        int width, height;
+        host::FrameExtents frame;
+        host::WindowRect usable, placed;
+    };
+    const host::FrameExtents OPENBOX{1, 1, 20, 5};
+    const std::vector<Case> cases = {
+        {"no frame: as unframed", 1440, 900, {}, {0, 32, 1920, 1048}, {240, 106, 1440, 900}},
+        {"fits below a panel", 1440, 900, OPENBOX, {0, 32, 1920, 1048}, {240, 113, 1440, 900}},
+        {"too tall at 120 dpi", 1800, 1125, OPENBOX, {0, 32, 1920, 1048}, {60, 52, 1800, 1023}},
+        {"both at 144 dpi", 2160, 1350, OPENBOX, {0, 32, 1920, 1048}, {1, 52, 1918, 1023}},
+        {"a small screen", 1440, 900, OPENBOX, {0, 0, 1366, 768}, {1, 20, 1364, 743}},
+        {"odd room: the odd unit to the right and below", 1440, 900, OPENBOX, {0, 0, 1443, 926}, {1, 20, 1440, 900}},
+        {"a frame larger than the area: at least 1 x 1", 1440, 900, {10, 10, 40, 40}, {0, 0, 15, 60}, {10, 40, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const host::WindowRect placed = host::fit_framed_window(c.width, c.height, c.frame, c.usable);
+        EXPECT_EQ(placed, c.placed) << c.what << ": got " << placed.x << ", " << placed.y << ", " << placed.width
+                                    << " x " << placed.height;
+    }
+}
+
 // What the installed logger writes for a start-up failure and an info line, by filter and style.
 TEST(VideoDrivers, OnlyTheDisplaysTheEnvironmentNamesUnlessSdlVideoDriverAsks) {
     const std::vector<std::string> sdl = {"x11", "wayland", "KMSDRM", "offscreen", "dummy"};
