@@ -11,7 +11,7 @@ find_file(MAQ_LAVAPIPE_ICD NAMES lvp_icd.json lvp_icd.x86_64.json
 if(MAQ_LAVAPIPE_ICD)
   set(MAQ_TEST_DRIVER ${MAQ_LAVAPIPE_ICD})
 else()
-  message(WARNING "lavapipe's Vulkan driver manifest (lvp_icd.json) is missing: the GPU tests will fail; scripts/setup installs it (mesa-vulkan-drivers)")
+  message(NOTICE "lavapipe's Vulkan driver manifest (lvp_icd.json) is missing: the GPU tests will fail; scripts/setup installs it (mesa-vulkan-drivers)")
   set(MAQ_TEST_DRIVER /lavapipe-is-missing/lvp_icd.json)
 endif()
 set(MAQ_NO_DRIVER /nonexistent/icd.json)
@@ -24,7 +24,8 @@ set(MAQ_TEST_TIMEOUT 900)
 
 # Fails, with one line saying so, when lavapipe is gone; every test requires it.
 add_test(NAME maq_lavapipe_present
-  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${MAQ_TEST_DRIVER} -P ${CMAKE_CURRENT_LIST_DIR}/CheckLavapipe.cmake)
+  COMMAND sh -c "test -f \"$1\" || { echo \"lavapipe's Vulkan driver manifest is missing ($1): run scripts/setup, which installs mesa-vulkan-drivers\"; exit 1; }"
+    sh ${MAQ_TEST_DRIVER})
 set_tests_properties(maq_lavapipe_present PROPERTIES FIXTURES_SETUP lavapipe TIMEOUT 60)
 
 # maq_test_environment(<var> <ENVIRONMENT list> [NO_GPU]): the environment a test runs with:
