@@ -285,7 +285,9 @@ struct FullOutput {
   double repaint_delay = std::numeric_limits<double>::infinity();
 };
 
-// The input state of one run, after its piece of the frame's events was applied.
+// The input as the current run sees it, after its piece of the frame's events was applied,
+// with what carries over from run to run and frame to frame: held buttons and keys, the
+// pointer's last place, and the wheel's scroll still being handed out.
 class InputState {
  public:
   double time() const { return time_; }
@@ -321,14 +323,14 @@ class InputState {
   Vec2 raw_scroll_delta() const { return raw_scroll_; }
   // The smoothed scroll that belongs to widget, handed out in this run: every turn of the wheel
   // made while it was hovered (a turn ends its run, so that is where the pointer was when the
-  // wheel turned), each spread over the following SCROLL_SETTLE_S of wall time, whatever the
-  // pointer does meanwhile. The smoothing follows wall time, so the shares go out once a frame,
-  // in its last run; other runs get nothing. Ask once a run, after interacting; a widget that
-  // is not asked for its share in a frame's last run loses what it had left. A turn that no
-  // hovered widget asks for in its run is dropped.
+  // wheel turned), each spread evenly over a fixed span of wall time from its arrival, whatever
+  // the pointer does meanwhile. The smoothing follows wall time, so the shares go out once a
+  // frame, in its last run; other runs get nothing. Ask once a run, after interacting; a widget
+  // that is not asked for its share in a frame's last run loses what it had left. A turn that
+  // no hovered widget asks for in its run is dropped.
   Vec2 smooth_scroll_for(const Response& widget);
   // Whether some widget still has scroll to be handed out.
-  bool scroll_in_flight() const;
+  bool has_scroll_in_flight() const;
 
   bool key_down(Key key) const { return keys_down_[static_cast<int>(key)]; }
   bool key_pressed(Key key) const;
@@ -361,13 +363,16 @@ class InputState {
     double deadline = 0;      // time by which all of it is handed out
     bool asked = false;       // asked for in this frame's last run
   };
-  std::map<std::uint64_t, ScrollInFlight> scroll_in_flight_;  // by widget id
+  std::map<std::uint64_t, ScrollInFlight> scroll_by_widget_;  // by widget id
   float frame_dt_ = 1.0f / 60.0f;  // the whole frame's, which every run's turns arrived in
-  bool hands_out_scroll_ = false;  // the frame's last run
+  bool hands_out_scroll_ = false;  // in the frame's last run only
 
-  // Applies one run's piece of the frame's events (frame_input.cpp).
-  void apply(std::vector<Event> events, const RawInput& raw, float dt, std::optional<Vec2> last_frame_pos);
-  // After a frame's last run: lets go of spent turns and of those nobody asked for.
+  // Applies one run's piece of the frame's events (frame_input.cpp): dt is the run's own time
+  // step (the frame's in its first run, 0 in the others), frame_dt the whole frame's.
+  void apply(std::vector<Event> events, const RawInput& raw, float dt, float frame_dt, bool last_run,
+             std::optional<Vec2> last_frame_pos);
+  // After a frame's last run: lets go of spent turns and of those nobody asked for, and hands
+  // out nothing more until the next frame's last run.
   void end_scroll_frame();
 };
 
@@ -396,11 +401,13 @@ class Context : public std::enable_shared_from_this<Context> {
   void request_font(const FontId& font);
 
   // One frame. The input is cut after every press or release of a pointer button,
-  // before every change of Alt, Ctrl or Shift and before every key press (a press
-  // of a button starts its piece with the move that brought the pointer to it); ui
-  // runs once per piece, so every run sees at most one change of the held state
-  // and at most one key press, as a frame per event would. The
-  // output is the last run's, with the texture changes and repaint requests of all.
+  // before every change of Alt, Ctrl or Shift, before every key press and after
+  // every turn of the wheel (notches in a row together; a press of a button starts
+  // its piece with the move that brought the pointer to it); ui runs once per
+  // piece, so every run sees at most one change of the held state and at most one
+  // key press, as a frame per event would, and a turn goes to what the pointer was
+  // over when it came. The output is the last run's, with the texture changes and
+  // repaint requests of all.
   FullOutput run(RawInput input, const std::function<void(Context&)>& ui);
   // The meshes of a run's shapes. The shapes were laid out for the output's
   // pixels-per-point; tessellate with that value.

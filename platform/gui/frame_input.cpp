@@ -14,9 +14,8 @@ namespace {
 
 // Wheel smoothing follows wall time: each turn is handed out evenly over
 // SCROLL_SETTLE_S from its arrival, whatever the frame rate, to the widget it
-// was turned over. A turn arrives
-// at most one nominal frame before the frame that sees it, so an idle gap
-// before it does not count as time already spent.
+// was turned over. A turn arrives at most one nominal frame before the frame
+// that sees it, so an idle gap before it does not count as time already spent.
 constexpr double SCROLL_SETTLE_S = 0.15;
 constexpr double SCROLL_NOMINAL_FRAME_S = 1.0 / 60.0;
 constexpr float SCROLL_SNAP_POINTS = 0.5f;
@@ -76,7 +75,9 @@ bool held_state_differs(const Modifiers& a, const Modifiers& b) {
 // button (whatever follows belongs to the next run) and only at its start for
 // a modifier (whatever came before had the old one). A key press starts a run
 // too: whoever acts on it acts once per run, and after everything that came
-// before it, so no press is lost or applied to input that came earlier.
+// before it, so no press is lost or applied to input that came earlier. A turn
+// of the wheel ends a run: it goes to the widget hovered in that run, so where
+// the pointer goes next cannot take it elsewhere.
 std::vector<size_t> detail::input_pieces(const std::vector<Event>& events, Modifiers held) {
   std::vector<size_t> ends;
   size_t start = 0;
@@ -118,9 +119,12 @@ std::vector<size_t> detail::input_pieces(const std::vector<Event>& events, Modif
   return ends;
 }
 
-void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt, std::optional<Vec2> last_frame_pos) {
+void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt, float frame_dt, bool last_run,
+                       std::optional<Vec2> last_frame_pos) {
   time_ = raw.time;
   dt_ = dt;
+  frame_dt_ = frame_dt;
+  hands_out_scroll_ = last_run;
   screen_rect_ = raw.screen_rect;
   focused_ = raw.focused;
   raw_scroll_ = {0, 0};
@@ -179,9 +183,10 @@ void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt,
 }
 
 Vec2 InputState::smooth_scroll_for(const Response& widget) {
-  // A turn is the hovered widget's from the run it arrived in on; nobody else can take it later.
+  // The run a turn arrived in gives it to the first hovered widget that asks; no later run can
+  // take it, as what is left unclaimed is dropped with the run.
   if (widget.hovered && (unclaimed_scroll_.x != 0 || unclaimed_scroll_.y != 0)) {
-    ScrollInFlight& f = scroll_in_flight_[widget.id.value];
+    ScrollInFlight& f = scroll_by_widget_[widget.id.value];
     const double arrival = time_ - std::min<double>(std::max(frame_dt_, 0.0f), SCROLL_NOMINAL_FRAME_S);
     if (f.remaining.x == 0 && f.remaining.y == 0) f.handed_until = arrival;
     f.remaining = f.remaining + unclaimed_scroll_;
@@ -189,8 +194,8 @@ Vec2 InputState::smooth_scroll_for(const Response& widget) {
     unclaimed_scroll_ = {0, 0};
   }
   if (!hands_out_scroll_) return {0, 0};
-  const auto it = scroll_in_flight_.find(widget.id.value);
-  if (it == scroll_in_flight_.end()) return {0, 0};
+  const auto it = scroll_by_widget_.find(widget.id.value);
+  if (it == scroll_by_widget_.end()) return {0, 0};
   ScrollInFlight& f = it->second;
   f.asked = true;
   const double now = time_;
@@ -209,15 +214,16 @@ Vec2 InputState::smooth_scroll_for(const Response& widget) {
   return step;
 }
 
-bool InputState::scroll_in_flight() const { return !scroll_in_flight_.empty(); }
+bool InputState::has_scroll_in_flight() const { return !scroll_by_widget_.empty(); }
 
 void InputState::end_scroll_frame() {
   // Spent turns go, and so do those of a widget that did not ask for its share (it is gone).
-  std::erase_if(scroll_in_flight_, [](const auto& entry) {
+  std::erase_if(scroll_by_widget_, [](const auto& entry) {
     const ScrollInFlight& f = entry.second;
     return !f.asked || (f.remaining.x == 0 && f.remaining.y == 0);
   });
-  for (auto& [id, f] : scroll_in_flight_) f.asked = false;
+  for (auto& [id, f] : scroll_by_widget_) f.asked = false;
+  hands_out_scroll_ = false;
 }
 
 }  // namespace gui

@@ -107,7 +107,7 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
   const bool had_input = !raw.events.empty();
 
   InputState& in = m.input;
-  float dt = m.last_time ? static_cast<float>(raw.time - *m.last_time) : 1.0f / 60.0f;
+  float frame_dt = m.last_time ? static_cast<float>(raw.time - *m.last_time) : 1.0f / 60.0f;
   m.last_time = raw.time;
   in.pixels_per_point_ = ppp;
 
@@ -152,10 +152,8 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
                              std::make_move_iterator(raw.events.begin() + static_cast<std::ptrdiff_t>(ends[k])));
     in.applied_event_count_ += ends[k] - begin;
     begin = ends[k];
-    const float run_dt = k == 0 ? dt : 0.0f;
-    in.frame_dt_ = dt;
-    in.hands_out_scroll_ = last;
-    in.apply(std::move(piece), raw, run_dt, m.last_frame_pos);
+    const float run_dt = k == 0 ? frame_dt : 0.0f;
+    in.apply(std::move(piece), raw, run_dt, frame_dt, last, m.last_frame_pos);
     m.last_frame_pos = in.latest_pos_;
     // Focus steps through the widgets in the order the previous run had them.
     m.focus.order_before = std::move(m.focus.order_now);
@@ -223,7 +221,7 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& ui) {
   in.end_scroll_frame();
 
   out.pixels_per_point = ppp;
-  bool moving = had_input || in.scroll_in_flight() || m.atlas.needs_rebuild(ppp) || m.fonts_pending;
+  bool moving = had_input || in.has_scroll_in_flight() || m.atlas.needs_rebuild(ppp) || m.fonts_pending;
   out.repaint_delay = moving ? 0.0 : m.repaint_after;
   return out;
 }

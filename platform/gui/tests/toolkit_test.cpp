@@ -1,7 +1,11 @@
 // Toolkit mechanics: the pieces of a frame's input, clicks, keys, scroll, layout, panels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gui/context.h"
 #include "platform/gui/font_atlas.h"
@@ -554,6 +558,68 @@ TEST(Scroll, ATurnBelongsToTheWidgetItWasTurnedOver) {
     EXPECT_LT(frames, 30) << "frames stop once every turn is handed out or dropped";
     EXPECT_NEAR(ui.got_a.y, c.a, 1e-3);
     EXPECT_NEAR(ui.got_b.y, c.b, 1e-3);
+  }
+}
+
+// How a widget's scroll goes out, frame by frame and run by run. It goes out in a frame's last
+// run only, so that a pan later in the frame sees none of a zoom early; a second notch while
+// the first is still going out pushes the deadline back, so the two settle together over the
+// settling time from the second; a turn in a frame's later run has the whole frame's time step
+// behind it, as in its first run.
+TEST(Scroll, SharesGoOutEvenlyInEachFramesLastRun) {
+  const auto moved = [](float x, float y) -> Event { return event::PointerMoved{{x, y}}; };
+  const Event notch = event::MouseWheel{MouseWheelUnit::Line, {0, 1}, TouchPhase::Move, {}};
+  const Event press = button_event({50, 50}, true), release = button_event({50, 50}, false);
+  // A notch's 40 points a frame at 60 fps: 1/60 s of the 0.15 s they settle in.
+  constexpr float NOTCH_SHARE = 40.0f / 9.0f;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Event>> frames;  // after the pointer came to rest over A at (50, 50)
+    std::vector<std::pair<float, int>> shares;  // A's share a frame, and for how many frames
+  };
+  const std::vector<Case> cases = {
+      // What the first had left (35.6 points) and the second go out over 0.15 s from the second.
+      {"a second notch five frames after the first",
+       {{notch}, {}, {}, {}, {}, {notch}},
+       {{NOTCH_SHARE, 5}, {(80 - 5 * NOTCH_SHARE) / 9, 9}}},
+      {"a notch after a click, in the frame's third run", {{press, release, notch}}, {{NOTCH_SHARE, 9}}},
+      {"a notch and then a move in one frame, and a click in the next",
+       {{notch, moved(60, 50)}, {moved(50, 50), press, release}},
+       {{NOTCH_SHARE, 9}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    ScrollUi ui;
+    std::vector<float> runs;  // A's share in each run of the frame
+    const auto recording = [&](Context& ctx) {
+      const float before = ui.got_a.y;
+      ui(ctx);
+      runs.push_back(ui.got_a.y - before);
+    };
+    h.frame({}, std::ref(ui));
+    h.frame({moved(50, 50)}, std::ref(ui));
+    frames_until_idle(h, ui);
+    std::vector<float> got;  // A's share in each frame
+    FullOutput out;
+    for (std::size_t f = 0; f < 100 && (f < c.frames.size() || out.repaint_delay == 0.0); ++f) {
+      runs.clear();
+      out = h.frame(f < c.frames.size() ? c.frames[f] : std::vector<Event>{}, recording);
+      for (std::size_t r = 0; r + 1 < runs.size(); ++r)
+        EXPECT_EQ(runs[r], 0.0f) << "frame " << f << ": run " << r + 1 << " of " << runs.size() << " got a share";
+      got.push_back(0.0f);
+      for (float share : runs) got.back() += share;
+    }
+    EXPECT_TRUE(std::isinf(out.repaint_delay)) << "idle once the scroll is spent";
+    while (!got.empty() && got.back() == 0.0f) got.pop_back();
+    std::vector<float> want;
+    for (const auto& [share, frames] : c.shares) want.insert(want.end(), frames, share);
+    std::string shares;
+    for (float g : got) shares += " " + std::to_string(g);
+    SCOPED_TRACE("shares:" + shares);
+    EXPECT_EQ(got.size(), want.size()) << "frames that got a share";
+    for (std::size_t f = 0; f < std::min(got.size(), want.size()); ++f)
+      EXPECT_NEAR(got[f], want[f], 1e-3) << "frame " << f;
   }
 }
 
