@@ -146,14 +146,12 @@ void ui_frame(AppState& state, gui::Context& gui) {
 
   gui::PanelOptions top;
   top.frame = panel_frame(TOP_BAR_MARGIN, dark);
-  top.resizable = false;
   top.show_separator_line = true;
   top.min_height = TOP_BAR_MIN_HEIGHT;
   gui.top_panel(gui::Id::of("top bar"), top, [&](gui::Region& r) { top_bar(state, r); });
 
   gui::PanelOptions side;
   side.frame = panel_frame(SIDE_PANEL_MARGIN, dark);
-  side.resizable = false;
   side.show_separator_line = true;
   side.exact_width = SIDE_PANEL_WIDTH;
   gui.side_panel(gui::PanelSide::Left, gui::Id::of("tools panel"), side,
