@@ -56,4 +56,9 @@ AppState::AppState(const gpu::FatalErrorScope&, const gpu::Device& device_, cons
       clay_buffers(device, sculpt.mesh),
       language(language_) {}
 
+void AppState::set_dark_theme(bool dark) {
+  dark_theme = dark;
+  apply_style(gui, dark);
+}
+
 }  // namespace app

@@ -64,6 +64,9 @@ struct AppState {
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
+  // Switches the theme: dark_theme and the style the toolkit draws with, always together.
+  void set_dark_theme(bool dark);
+
   // The only way input reaches the core; every call asks for a redraw.
   void push_input_event(InputEvent event);
 

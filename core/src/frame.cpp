@@ -9,6 +9,7 @@
 
 #include "app_state.h"
 #include "clay.h"
+#include "theme.h"
 #include "ui_frame.h"
 #include "view_target.h"
 
@@ -33,8 +34,9 @@ gui::Rect screen_rect_points(std::uint32_t width, std::uint32_t height, float pi
 }
 
 WGPUColor gui_clear_color(bool dark_theme) {
-  const double v = dark_theme ? 17.0 / 255.0 : 247.0 / 255.0;
-  return WGPUColor{v, v, v, 1.0};
+  // Every palette colour is opaque.
+  const gui::Color32 fill = palette(dark_theme)[PANEL_FILL_ENTRY];
+  return WGPUColor{fill.r / 255.0, fill.g / 255.0, fill.b / 255.0, 1.0};
 }
 
 gui::FullOutput AppState::run_gui(gui::RawInput input, const std::function<void(gui::Context&)>& ui) {

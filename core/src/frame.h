@@ -28,7 +28,7 @@ RedrawDecision decide_redraw(bool recreated, std::optional<double> gui_delay_s);
 // The GUI's screen in points for a surface of width x height pixels (divided in 32-bit floats).
 gui::Rect screen_rect_points(std::uint32_t width, std::uint32_t height, float pixels_per_point);
 
-// The GUI pass clears to the theme's panel fill: bytes 17 (dark) or 247 (light) on the
+// The GUI pass clears to the theme's panel fill (theme.h), its bytes taken as they are on the
 // non-sRGB surface.
 WGPUColor gui_clear_color(bool dark_theme);
 

@@ -10,27 +10,19 @@
 #include "sculpt/history.h"
 #include "sculpt/sphere.h"
 #include "text.h"
-#include "theme.h"
+#include "ui_frame.h"
 #include "view_input.h"
 
 namespace app {
 
 namespace {
 
-constexpr TextId TEXT_OPEN_REFERENCE = 2;
-constexpr TextId TEXT_LIGHT = 4;
-constexpr TextId TEXT_DARK = 5;
-constexpr TextId TEXT_TOOLS = 6;
-constexpr TextId TEXT_FIRST_TOOL = 7;  // clay, smooth, move
-constexpr TextId TEXT_SIZE = 10;
-constexpr TextId TEXT_STRENGTH = 11;
-constexpr TextId TEXT_SYMMETRY = 12;
-constexpr TextId TEXT_HISTORY = 13;
-constexpr TextId TEXT_UNDO = 14;
-constexpr TextId TEXT_REDO = 15;
-constexpr TextId TEXT_NEW_SPHERE = 16;
-constexpr TextId TEXT_REFERENCE = 17;
-constexpr TextId TEXT_NAVIGATION = 18;
+// The texts of the tool buttons and of the presets' help, in the order of the tools' and presets'
+// values. Indexing is range-checked (_GLIBCXX_ASSERTIONS).
+constexpr std::array<TextId, 3> TOOL_TEXTS{TextId::Clay, TextId::Smooth, TextId::Move};
+constexpr std::array<TextId, 3> NAV_HELP_TEXTS{TextId::ZBrushHelp, TextId::BlenderHelp, TextId::MayaHelp};
+TextId tool_text(sculpt::Tool tool) { return TOOL_TEXTS[static_cast<std::size_t>(tool)]; }
+TextId nav_help_text(NavPreset preset) { return NAV_HELP_TEXTS[static_cast<std::size_t>(preset)]; }
 
 constexpr float HEADING_SIZE = 11.0f;
 constexpr float HELP_TEXT_SIZE = 11.0f;
@@ -127,11 +119,10 @@ void start_new_sphere(AppState& state) {
 void top_bar(AppState& state, gui::Region& region) {
   const auto buttons = [&](gui::Region& right) {
     // Names the theme a click switches to.
-    if (text_button(right, gui::Id::of("theme"), ui_text(state.language, state.dark_theme ? TEXT_LIGHT : TEXT_DARK),
+    if (text_button(right, gui::Id::of("theme"), ui_text(state.language, state.dark_theme ? TextId::Light : TextId::Dark),
                     false)
             .clicked) {
-      state.dark_theme = !state.dark_theme;
-      apply_style(state.gui, state.dark_theme);
+      state.set_dark_theme(!state.dark_theme);
     }
     right.add_space(8.0f);
     for (Language language : {Language::French, Language::English, Language::Japanese}) {
@@ -159,27 +150,28 @@ void top_bar(AppState& state, gui::Region& region) {
 void tools_panel(AppState& state, gui::Region& region) {
   auto text = [&](TextId id) { return ui_text(state.language, id); };
 
-  section_heading(region, text(TEXT_TOOLS));
+  section_heading(region, text(TextId::Tools));
   for (sculpt::Tool tool : {sculpt::Tool::Clay, sculpt::Tool::Smooth, sculpt::Tool::Move}) {
-    const auto id = static_cast<TextId>(TEXT_FIRST_TOOL + static_cast<TextId>(tool));
-    if (text_button(region, gui::Id::of("tool").with(static_cast<std::uint64_t>(tool)), text(id), state.tool == tool)
+    if (text_button(region, gui::Id::of("tool").with(static_cast<std::uint64_t>(tool)), text(tool_text(tool)),
+                    state.tool == tool)
             .clicked) {
       state.tool = tool;
     }
   }
 
   region.add_space(BLOCK_GAP);
-  value_slider(region, gui::Id::of("brush size"), text(TEXT_SIZE), state.brush_size, 4.0f, 400.0f, brush_size_text);
-  value_slider(region, gui::Id::of("strength"), text(TEXT_STRENGTH),
+  value_slider(region, gui::Id::of("brush size"), text(TextId::Size), state.brush_size, MIN_BRUSH_SIZE, MAX_BRUSH_SIZE,
+               brush_size_text);
+  value_slider(region, gui::Id::of("strength"), text(TextId::Strength),
                state.strengths[static_cast<std::size_t>(state.tool)], 0.0f, 1.0f, strength_text);
 
   region.add_space(BLOCK_GAP);
-  if (text_button(region, gui::Id::of("symmetry"), text(TEXT_SYMMETRY), state.symmetry).clicked) {
+  if (text_button(region, gui::Id::of("symmetry"), text(TextId::Symmetry), state.symmetry).clicked) {
     state.symmetry = !state.symmetry;
   }
 
   region.add_space(BLOCK_GAP);
-  section_heading(region, text(TEXT_HISTORY));
+  section_heading(region, text(TextId::History));
   // Both enable states come from the stacks as they were before either button acts.
   const bool can_undo = !state.sculpt.undo_stack.empty();
   const bool can_redo = !state.sculpt.redo_stack.empty();
@@ -187,12 +179,12 @@ void tools_panel(AppState& state, gui::Region& region) {
   // the stroke records what it changes, and history moved under it would be lost.
   const bool history_free = !sculpt_drag_open(state);
   region.add_enabled_ui(can_undo, [&](gui::Region& r) {
-    if (text_button(r, gui::Id::of("undo"), text(TEXT_UNDO), false).clicked && history_free) state.sculpt.undo();
+    if (text_button(r, gui::Id::of("undo"), text(TextId::Undo), false).clicked && history_free) state.sculpt.undo();
   });
   region.add_enabled_ui(can_redo, [&](gui::Region& r) {
-    if (text_button(r, gui::Id::of("redo"), text(TEXT_REDO), false).clicked && history_free) state.sculpt.redo();
+    if (text_button(r, gui::Id::of("redo"), text(TextId::Redo), false).clicked && history_free) state.sculpt.redo();
   });
-  if (text_button(region, gui::Id::of("new sphere"), text(TEXT_NEW_SPHERE), false).clicked && history_free) {
+  if (text_button(region, gui::Id::of("new sphere"), text(TextId::NewSphere), false).clicked && history_free) {
     start_new_sphere(state);
   }
   // The views of this frame cast their rays against what the buttons left (undo and redo keep
@@ -202,8 +194,7 @@ void tools_panel(AppState& state, gui::Region& region) {
   // Bottom-up: the help text sits at the very bottom, the heading above the preset buttons.
   const auto navigation = [&](gui::Region& block) {
     const NavPreset shown = state.nav_preset;
-    block.label(text(static_cast<TextId>(NAV_HELP_FIRST + static_cast<TextId>(shown))), HELP_TEXT_SIZE,
-                weak_text(block.style()), "proportional");
+    block.label(text(nav_help_text(shown)), HELP_TEXT_SIZE, weak_text(block.style()), "proportional");
     block.add_space(4.0f);
     for (NavPreset preset : {NavPreset::Maya, NavPreset::Blender, NavPreset::ZBrush}) {
       if (text_button(block, gui::Id::of("navigation preset").with(static_cast<std::uint64_t>(preset)),
@@ -212,7 +203,7 @@ void tools_panel(AppState& state, gui::Region& region) {
         state.nav_preset = preset;
       }
     }
-    section_heading(block, text(TEXT_NAVIGATION));
+    section_heading(block, text(TextId::Navigation));
   };
   // At the panel's bottom where it fits. In a shorter panel it follows the history block a block
   // gap below instead of rising over it, and what passes the panel's bottom is cut off.
@@ -223,10 +214,10 @@ void tools_panel(AppState& state, gui::Region& region) {
 }
 
 void reference_panel(AppState& state, gui::Region& region) {
-  section_heading(region, ui_text(state.language, TEXT_REFERENCE));
+  section_heading(region, ui_text(state.language, TextId::ReferenceHeading));
   // Opening references is not there yet: the button stays disabled.
   region.disabled([&](gui::Region& r) {
-    text_button(r, gui::Id::of("open reference"), ui_text(state.language, TEXT_OPEN_REFERENCE), false);
+    text_button(r, gui::Id::of("open reference"), ui_text(state.language, TextId::OpenReference), false);
   });
 }
 

@@ -84,7 +84,7 @@ const std::array<TextTable, LANGUAGE_COUNT> UI_TEXTS = {{
 
 std::string_view ui_text(Language language, TextId id) {
   // Indexing is range-checked (_GLIBCXX_ASSERTIONS): a bad id ends the process.
-  return UI_TEXTS[static_cast<std::size_t>(language)][id];
+  return UI_TEXTS[static_cast<std::size_t>(language)][static_cast<std::size_t>(id)];
 }
 
 std::string_view language_label(Language language) {

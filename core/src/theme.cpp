@@ -46,18 +46,18 @@ gui::Style build_style(bool dark) {
 
   style.animation_time = 0.15f;
 
-  const Palette& p = dark ? DARK_PALETTE : LIGHT_PALETTE;
+  const Palette& p = palette(dark);
   gui::Visuals& v = style.visuals;
   v = dark ? gui::Visuals::dark() : gui::Visuals::light();
   v.dark_mode = dark;
   v.override_text_color = p[2];
   v.weak_text_color = p[3];
-  v.widgets.noninteractive = flat(p[5], p[2]);
+  v.widgets.noninteractive = flat(p[LINE_ENTRY], p[2]);
   v.widgets.inactive = flat(p[6], p[3]);
   v.widgets.hovered = flat(p[2], p[2]);
   v.widgets.active = flat(p[2], p[2]);
   v.widgets.open = flat(p[2], p[2]);
-  v.selection.bg_fill = p[5];
+  v.selection.bg_fill = p[LINE_ENTRY];
   v.selection.stroke = {1, p[2]};
   v.hyperlink_color = p[2];
   v.faint_bg_color = p[1];
@@ -65,10 +65,10 @@ gui::Style build_style(bool dark) {
   v.window_fill = p[1];
   v.window_rounding = 0;
   v.window_shadow = gui::Shadow::none();
-  v.window_stroke = {1, p[5]};
+  v.window_stroke = {1, p[LINE_ENTRY]};
   v.menu_rounding = 0;
   v.popup_shadow = gui::Shadow::none();
-  v.panel_fill = p[0];
+  v.panel_fill = p[PANEL_FILL_ENTRY];
   v.button_frame = false;
   v.slider_trailing_fill = true;
   return style;

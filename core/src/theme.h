@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 
 #include "gui/context.h"
@@ -11,8 +12,9 @@
 
 namespace app {
 
-// 15 opaque colours per theme. Only apply_style reads them; entries 4 and 7..14
-// are kept for completeness and drawn by nothing.
+// 15 opaque colours per theme. apply_style reads them, and the GUI frame draws with
+// entries 0 and 5 directly; entries 4 and 7..14 are kept for completeness and drawn
+// by nothing.
 using Palette = std::array<gui::Color32, 15>;
 
 inline constexpr Palette LIGHT_PALETTE = {
@@ -50,6 +52,14 @@ inline constexpr Palette DARK_PALETTE = {
     gui::Color32::rgb(67, 160, 71),    // 13
     gui::Color32::rgb(63, 123, 217),   // 14
 };
+
+// The palette of a theme.
+constexpr const Palette& palette(bool dark) { return dark ? DARK_PALETTE : LIGHT_PALETTE; }
+
+// The entries that the GUI frame also draws with directly: the panel fill (and the GUI pass's
+// clear colour) and the frame lines.
+inline constexpr std::size_t PANEL_FILL_ENTRY = 0;
+inline constexpr std::size_t LINE_ENTRY = 5;
 
 // The style the program uses for a theme: the toolkit's default with our text
 // roles, spacing, animation time and flat visuals.

@@ -8,6 +8,7 @@
 #include "input.h"
 #include "panels.h"
 #include "text.h"
+#include "theme.h"
 #include "view_input.h"
 
 namespace app {
@@ -20,10 +21,6 @@ constexpr float OVERLAY_SIZE = 12.0f;
 constexpr float CAPTION_INSET_X = 14.0f;
 constexpr float CAPTION_INSET_Y = 12.0f;
 constexpr float BRUSH_DOT_RADIUS = 1.5f;
-
-constexpr TextId TEXT_SCULPT_CAPTION = 0;
-constexpr TextId TEXT_REFERENCE_CAPTION = 1;
-constexpr TextId TEXT_PLACEHOLDER = 3;
 
 // Undo, redo and the bracket keys. A run holds at most one key press, so each press (or repeat)
 // fires once.
@@ -54,7 +51,7 @@ void handle_shortcuts(AppState& state, gui::InputState& input) {
 gui::Frame panel_frame(const gui::Margin& margin, bool dark) {
   gui::Frame frame = gui::Frame::none();
   frame.inner_margin = margin;
-  frame.fill = dark ? PANEL_FILL_DARK : PANEL_FILL_LIGHT;
+  frame.fill = palette(dark)[PANEL_FILL_ENTRY];
   return frame;
 }
 
@@ -91,19 +88,19 @@ void central_area(AppState& state, gui::Context& gui, gui::Region& region) {
   }
 
   // Read again: a theme picked in this frame's top bar already shows here.
-  const gui::Stroke line{1.0f, state.dark_theme ? FRAME_LINE_DARK : FRAME_LINE_LIGHT};
+  const gui::Stroke line{1.0f, palette(state.dark_theme)[LINE_ENTRY]};
   painter.line_segment({x0, y0 + 0.5f}, {x1, y0 + 0.5f}, line);
   painter.line_segment({split_x + 0.5f, y0}, {split_x + 0.5f, y1}, line);
 
   const Language language = state.language;
   const gui::FontId caption_font = gui::FontId::proportional(CAPTION_SIZE);
   painter.text({x0 + CAPTION_INSET_X, y0 + CAPTION_INSET_Y}, gui::Align2::left_top(),
-               ui_text(language, TEXT_SCULPT_CAPTION), caption_font, CAPTION_COLOR);
+               ui_text(language, TextId::SculptCaption), caption_font, CAPTION_COLOR);
   painter.text({split_x + 1.0f + CAPTION_INSET_X, y0 + CAPTION_INSET_Y}, gui::Align2::left_top(),
-               ui_text(language, TEXT_REFERENCE_CAPTION), caption_font, CAPTION_COLOR);
+               ui_text(language, TextId::ReferenceCaption), caption_font, CAPTION_COLOR);
 
   painter.with_clip_rect(view1).text({(split_x + 1.0f + x1) / 2.0f, (y0 + y1) / 2.0f}, gui::Align2::center_center(),
-                                     ui_text(language, TEXT_PLACEHOLDER), gui::FontId{PLACEHOLDER_SIZE, "light"},
+                                     ui_text(language, TextId::ReferencePlaceholder), gui::FontId{PLACEHOLDER_SIZE, "light"},
                                      CAPTION_COLOR);
 
   const std::optional<gui::Vec2> pointer = gui.input().latest_pos();
@@ -149,14 +146,12 @@ void ui_frame(AppState& state, gui::Context& gui) {
 
   gui::PanelOptions top;
   top.frame = panel_frame(TOP_BAR_MARGIN, dark);
-  top.resizable = false;
   top.show_separator_line = true;
   top.min_height = TOP_BAR_MIN_HEIGHT;
   gui.top_panel(gui::Id::of("top bar"), top, [&](gui::Region& r) { top_bar(state, r); });
 
   gui::PanelOptions side;
   side.frame = panel_frame(SIDE_PANEL_MARGIN, dark);
-  side.resizable = false;
   side.show_separator_line = true;
   side.exact_width = SIDE_PANEL_WIDTH;
   gui.side_panel(gui::PanelSide::Left, gui::Id::of("tools panel"), side,

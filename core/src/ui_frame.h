@@ -10,12 +10,8 @@ namespace app {
 struct AppState;
 struct PointerSample;
 
-// Panel fill and frame lines, chosen by the theme (the same values as palette entries 0 and 5).
-inline constexpr gui::Color32 PANEL_FILL_LIGHT = gui::Color32::rgb(247, 247, 247);
-inline constexpr gui::Color32 PANEL_FILL_DARK = gui::Color32::rgb(17, 17, 17);
-inline constexpr gui::Color32 FRAME_LINE_LIGHT = gui::Color32::rgb(221, 221, 221);
-inline constexpr gui::Color32 FRAME_LINE_DARK = gui::Color32::rgb(44, 44, 44);
-// The same in both themes (premultiplied).
+// The panel fill and the frame lines come from the theme's palette (theme.h); these colours are
+// the same in both themes (premultiplied).
 inline constexpr gui::Color32 CAPTION_COLOR = gui::Color32::rgb(138, 138, 138);
 inline constexpr gui::Color32 BRUSH_CURSOR_COLOR{145, 145, 145, 153};
 inline constexpr gui::Color32 OVERLAY_COLOR = gui::Color32::rgb(242, 242, 242);

@@ -232,7 +232,7 @@ class Region {
   Id next_auto_id() const;
   void advance(const Rect& item);
   void child(const Rect& max_rect, const Layout& layout, bool enabled, std::string_view salt,
-             const std::function<void(Region&)>& content, bool take_all, const Rect& clip);
+             const std::function<void(Region&)>& content, const Rect& clip);
 
   Context* ctx_;
   Id id_;
@@ -251,9 +251,9 @@ class Region {
 
 enum class PanelSide { Top, Bottom, Left, Right };
 
+// A docked panel's frame and size; the user never resizes a panel.
 struct PanelOptions {
   std::optional<Frame> frame;           // the style's panel frame when absent
-  bool resizable = false;
   bool show_separator_line = true;
   std::optional<float> exact_width;     // side panels; margins included
   std::optional<float> exact_height;    // top and bottom panels

@@ -147,32 +147,31 @@ Response Region::label(std::string_view text, float size, std::optional<Color32>
 }
 
 void Region::child(const Rect& max_rect, const Layout& layout, bool enabled, std::string_view salt,
-                   const std::function<void(Region&)>& content, bool take_all, const Rect& clip) {
+                   const std::function<void(Region&)>& content, const Rect& clip) {
   bool child_enabled = enabled_ && enabled;
   float opacity = (enabled_ && !enabled) ? opacity_ * style().visuals.disabled_alpha : opacity_;
   Region c(ctx_, id_.with(salt).with(static_cast<uint64_t>(child_count_++)), max_rect, layout, clip, child_enabled,
            opacity);
   c.measuring_ = measuring_;
   content(c);
-  Rect used = c.min_rect_;
-  if (take_all) used = used.min.x <= used.max.x ? used.union_with(max_rect) : max_rect;
+  const Rect used = c.min_rect_;
   if (used.min.x <= used.max.x && used.min.y <= used.max.y) advance(used);
 }
 
 void Region::scope(const std::function<void(Region&)>& content) {
-  child(available_rect(), layout_, true, "scope", content, false, clip_);
+  child(available_rect(), layout_, true, "scope", content, clip_);
 }
 
 void Region::with_layout(const Layout& layout, const std::function<void(Region&)>& content) {
-  child(available_rect(), layout, true, "layout", content, false, clip_);
+  child(available_rect(), layout, true, "layout", content, clip_);
 }
 
 void Region::with_layout_in(const Rect& rect, const Layout& layout, const std::function<void(Region&)>& content) {
-  child(rect, layout, true, "layout", content, false, clip_);
+  child(rect, layout, true, "layout", content, clip_);
 }
 
 void Region::clipped(const Rect& clip, const std::function<void(Region&)>& content) {
-  child(available_rect(), layout_, true, "clipped", content, false, clip_.intersect(clip));
+  child(available_rect(), layout_, true, "clipped", content, clip_.intersect(clip));
 }
 
 Vec2 Region::measure(const Layout& layout, const std::function<void(Region&)>& content) const {
@@ -186,7 +185,7 @@ Vec2 Region::measure(const Layout& layout, const std::function<void(Region&)>& c
 }
 
 void Region::add_enabled_ui(bool enabled, const std::function<void(Region&)>& content) {
-  child(available_rect(), layout_, enabled, "enabled", content, false, clip_);
+  child(available_rect(), layout_, enabled, "enabled", content, clip_);
 }
 
 void Region::horizontal_centered(const std::function<void(Region&)>& content) {

@@ -42,9 +42,6 @@ Visuals Visuals::dark() {
   v.hyperlink_color = Color32::rgb(90, 170, 255);
   v.faint_bg_color = gray(35);
   v.extreme_bg_color = gray(10);
-  v.code_bg_color = gray(64);
-  v.warn_fg_color = Color32::rgb(255, 143, 0);
-  v.error_fg_color = Color32::rgb(255, 0, 0);
   v.window_fill = gray(27);
   v.window_rounding = 6;
   v.window_shadow = {{10, 20}, 15, 0, Color32{0, 0, 0, 96}};
@@ -55,7 +52,6 @@ Visuals Visuals::dark() {
   v.button_frame = true;
   v.slider_trailing_fill = false;
   v.disabled_alpha = 0.5f;
-  v.text_cursor = {{2, Color32::rgb(192, 222, 255)}, true, 0.5f, 0.5f};
   return v;
 }
 
@@ -73,9 +69,6 @@ Visuals Visuals::light() {
   v.hyperlink_color = Color32::rgb(0, 155, 255);
   v.faint_bg_color = gray(245);
   v.extreme_bg_color = gray(255);
-  v.code_bg_color = gray(230);
-  v.warn_fg_color = Color32::rgb(255, 100, 0);
-  v.error_fg_color = Color32::rgb(255, 0, 0);
   v.window_fill = gray(248);
   v.window_rounding = 6;
   v.window_shadow = {{10, 20}, 15, 0, Color32{0, 0, 0, 25}};
@@ -86,7 +79,6 @@ Visuals Visuals::light() {
   v.button_frame = true;
   v.slider_trailing_fill = false;
   v.disabled_alpha = 0.5f;
-  v.text_cursor = {{2, Color32::rgb(0, 83, 125)}, true, 0.5f, 0.5f};
   return v;
 }
 

@@ -87,14 +87,6 @@ struct Selection {
   friend bool operator==(const Selection&, const Selection&) = default;
 };
 
-struct TextCursorStyle {
-  Stroke stroke;
-  bool blink = true;
-  float on_duration = 0.5f;
-  float off_duration = 0.5f;
-  friend bool operator==(const TextCursorStyle&, const TextCursorStyle&) = default;
-};
-
 struct Visuals {
   bool dark_mode = true;
   std::optional<Color32> override_text_color;
@@ -102,7 +94,7 @@ struct Visuals {
   Widgets widgets;
   Selection selection;
   Color32 hyperlink_color;
-  Color32 faint_bg_color, extreme_bg_color, code_bg_color, warn_fg_color, error_fg_color;
+  Color32 faint_bg_color, extreme_bg_color;
   Color32 window_fill;
   float window_rounding = 0;
   Shadow window_shadow;
@@ -113,7 +105,6 @@ struct Visuals {
   bool button_frame = true;
   bool slider_trailing_fill = false;
   float disabled_alpha = 0.5f;
-  TextCursorStyle text_cursor;
 
   // Colour of ordinary text: the override when set, else the
   // non-interactive foreground.

@@ -15,7 +15,6 @@
 #include "app_state.h"
 #include "gpu_calls.h"
 #include "support.h"
-#include "theme.h"
 #include "ui_frame.h"
 
 namespace app {
@@ -397,8 +396,7 @@ TEST_F(FrameTest, GuiPassClearsTheSurfaceToTheThemeColour) {
     start(1200, 800, 1.0f);
     if (!c.dark) {
       // What the theme button does.
-      state_->dark_theme = false;
-      apply_style(state_->gui, false);
+      state_->set_dark_theme(false);
     }
     ASSERT_TRUE(settle());
     unpaint_view1();

@@ -135,9 +135,9 @@ struct PanelFrame {
     ctx.side_panel(gui::PanelSide::Left, gui::Id::of("tools panel"), options, [&](gui::Region& r) {
       for (Language l : {Language::Japanese, Language::English, Language::French}) {
         heading_rects[static_cast<size_t>(l)] =
-            r.label_in(app::ui_text(l, 13), r.style().font_of(gui::TextRole::Heading), std::nullopt).rect;
+            r.label_in(app::ui_text(l, app::TextId::History), r.style().font_of(gui::TextRole::Heading), std::nullopt).rect;
       }
-      gui::Response button = app::text_button(r, gui::Id::of("new sphere"), app::ui_text(Language::English, 16), false);
+      gui::Response button = app::text_button(r, gui::Id::of("new sphere"), app::ui_text(Language::English, app::TextId::NewSphere), false);
       button_rect = button.rect;
       if (button.clicked) ++clicks;
     });

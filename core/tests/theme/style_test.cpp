@@ -126,10 +126,6 @@ TEST(Style, FlatWidgetsWithPaletteStrokes) {
     EXPECT_TRUE(v.slider_trailing_fill);
 
     // What the program does not set stays the toolkit's own for the mode.
-    EXPECT_EQ(v.code_bg_color, c.base.code_bg_color);
-    EXPECT_EQ(v.warn_fg_color, c.base.warn_fg_color);
-    EXPECT_EQ(v.error_fg_color, c.base.error_fg_color);
-    EXPECT_EQ(v.text_cursor, c.base.text_cursor);
     EXPECT_EQ(v.disabled_alpha, 0.5f);
   }
 }

@@ -27,9 +27,6 @@
 namespace app::ui_testing {
 namespace {
 
-constexpr TextId TEXT_OPEN_REFERENCE = 2;
-constexpr TextId TEXT_NEW_SPHERE = 16;
-constexpr TextId TEXT_NAV_HELP_FIRST = 19;
 constexpr float HELP_SIZE = 11;
 constexpr float OVERLAY_SIZE = 12;
 constexpr float OVERLAY_INSET_X = 14, OVERLAY_INSET_Y = 12;
@@ -225,13 +222,18 @@ class TextSpacing : public testing::TestWithParam<Language> {};
 TEST_P(TextSpacing, HelpTexts) {
   REQUIRE_GPU(gpu);
   int seen = 0;
-  for (NavPreset preset : {NavPreset::ZBrush, NavPreset::Blender, NavPreset::Maya}) {
+  struct Case {
+    NavPreset preset;
+    TextId help;
+  };
+  for (const Case c : {Case{NavPreset::ZBrush, TextId::ZBrushHelp}, Case{NavPreset::Blender, TextId::BlenderHelp},
+                       Case{NavPreset::Maya, TextId::MayaHelp}}) {
     App app(gpu, GetParam());
-    app.state().nav_preset = preset;
+    app.state().nav_preset = c.preset;
     app.settle();
     const Image image = app.frame_image();
     gui::Context& gui = *app.state().gui;
-    const std::string_view help = ui_text(GetParam(), TEXT_NAV_HELP_FIRST + static_cast<TextId>(preset));
+    const std::string_view help = ui_text(GetParam(), c.help);
     const gui::FontId font = gui::FontId::proportional(HELP_SIZE);
     const std::vector<std::string> lines = split_lines(help);
     const float line_height = gui.text_size("A", font).y;
@@ -295,12 +297,12 @@ TEST_P(TextSpacing, Buttons) {
   int seen = 0;
 
   const float height = gui.text_size("A", font).y;
-  const std::string new_sphere(ui_text(GetParam(), TEXT_NEW_SPHERE));
+  const std::string new_sphere(ui_text(GetParam(), TextId::NewSphere));
   Line sphere{new_sphere, font, SIDE_PANEL_MARGIN.left, int(std::floor(buttons[4].from)),
               int(std::floor(buttons[4].from)) + int(std::ceil(height))};
   expect_spaced(image, gui, sphere, seen);
 
-  const std::string open(ui_text(GetParam(), TEXT_OPEN_REFERENCE));
+  const std::string open(ui_text(GetParam(), TextId::OpenReference));
   const float origin = app.state().view_rects[1].max.x + 1 + SIDE_PANEL_MARGIN.left;
   const float width = gui.text_size(open, font).x;
   const int top = static_cast<int>(app.state().view_rects[1].min.y);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string_view>
 
 #include "text.h"
@@ -7,48 +8,53 @@
 namespace {
 
 using app::Language;
+using app::TextId;
 
 struct Row {
+  TextId id;
   std::string_view japanese, english, french;
 };
 
-// Every text of the three tables, by id.
+// Every text of the three tables, in the order of the ids; each name stands at its number.
 constexpr Row EXPECTED[app::TEXT_COUNT] = {
-    {"塑像", "sculpt", "sculpture"},
-    {"モチーフ", "reference", "modèle"},
-    {"モチーフを開く", "open reference", "ouvrir un modèle"},
-    {"スプラット・3Dスキャン・画像をここにドロップ", "drop a splat, 3D scan or image here",
+    {TextId::SculptCaption, "塑像", "sculpt", "sculpture"},
+    {TextId::ReferenceCaption, "モチーフ", "reference", "modèle"},
+    {TextId::OpenReference, "モチーフを開く", "open reference", "ouvrir un modèle"},
+    {TextId::ReferencePlaceholder, "スプラット・3Dスキャン・画像をここにドロップ", "drop a splat, 3D scan or image here",
      "déposez ici un splat, un scan 3D ou une image"},
-    {"ライト", "light", "clair"},
-    {"ダーク", "dark", "sombre"},
-    {"ツール", "tools", "outils"},
-    {"クレイ", "clay", "argile"},
-    {"スムーズ", "smooth", "lisser"},
-    {"ムーブ", "move", "déplacer"},
-    {"大きさ", "size", "taille"},
-    {"強さ", "strength", "force"},
-    {"左右対称", "symmetry", "symétrie"},
-    {"履歴", "history", "historique"},
-    {"元に戻す", "undo", "annuler"},
-    {"やり直す", "redo", "rétablir"},
-    {"新しい球", "new sphere", "nouvelle sphère"},
-    {"モチーフ", "reference", "modèle"},
-    {"視点操作", "navigation", "navigation"},
-    {"背景をドラッグ：回転\nAlt：移動\n右ドラッグ：回転\nCtrl＋右：拡大",
+    {TextId::Light, "ライト", "light", "clair"},
+    {TextId::Dark, "ダーク", "dark", "sombre"},
+    {TextId::Tools, "ツール", "tools", "outils"},
+    {TextId::Clay, "クレイ", "clay", "argile"},
+    {TextId::Smooth, "スムーズ", "smooth", "lisser"},
+    {TextId::Move, "ムーブ", "move", "déplacer"},
+    {TextId::Size, "大きさ", "size", "taille"},
+    {TextId::Strength, "強さ", "strength", "force"},
+    {TextId::Symmetry, "左右対称", "symmetry", "symétrie"},
+    {TextId::History, "履歴", "history", "historique"},
+    {TextId::Undo, "元に戻す", "undo", "annuler"},
+    {TextId::Redo, "やり直す", "redo", "rétablir"},
+    {TextId::NewSphere, "新しい球", "new sphere", "nouvelle sphère"},
+    {TextId::ReferenceHeading, "モチーフ", "reference", "modèle"},
+    {TextId::Navigation, "視点操作", "navigation", "navigation"},
+    {TextId::ZBrushHelp, "背景をドラッグ：回転\nAlt：移動\n右ドラッグ：回転\nCtrl＋右：拡大",
      "drag the background: turn\nAlt: pan\nright drag: turn\nCtrl + right: zoom",
      "glisser le fond : tourner\nAlt : déplacer\nclic droit : tourner\nCtrl + droit : zoomer"},
-    {"中ボタン：回転\nShift＋中：移動\nCtrl＋中：拡大", "middle: turn\nShift + middle: pan\nCtrl + middle: zoom",
+    {TextId::BlenderHelp, "中ボタン：回転\nShift＋中：移動\nCtrl＋中：拡大", "middle: turn\nShift + middle: pan\nCtrl + middle: zoom",
      "milieu : tourner\nMaj + milieu : déplacer\nCtrl + milieu : zoomer"},
-    {"Alt＋左：回転\nAlt＋中：移動\nAlt＋右：拡大", "Alt + left: turn\nAlt + middle: pan\nAlt + right: zoom",
+    {TextId::MayaHelp, "Alt＋左：回転\nAlt＋中：移動\nAlt＋右：拡大", "Alt + left: turn\nAlt + middle: pan\nAlt + right: zoom",
      "Alt + gauche : tourner\nAlt + milieu : déplacer\nAlt + droit : zoomer"},
 };
 
 TEST(UiText, EveryTextOfEveryLanguage) {
-  for (app::TextId id = 0; id < app::TEXT_COUNT; ++id) {
-    SCOPED_TRACE(testing::Message() << "id " << int(id));
-    EXPECT_EQ(app::ui_text(Language::Japanese, id), EXPECTED[id].japanese);
-    EXPECT_EQ(app::ui_text(Language::English, id), EXPECTED[id].english);
-    EXPECT_EQ(app::ui_text(Language::French, id), EXPECTED[id].french);
+  EXPECT_EQ(app::TEXT_COUNT, 22u);
+  for (std::size_t i = 0; i < app::TEXT_COUNT; ++i) {
+    const Row& row = EXPECTED[i];
+    SCOPED_TRACE(testing::Message() << "id " << i);
+    EXPECT_EQ(static_cast<std::size_t>(row.id), i);
+    EXPECT_EQ(app::ui_text(Language::Japanese, row.id), row.japanese);
+    EXPECT_EQ(app::ui_text(Language::English, row.id), row.english);
+    EXPECT_EQ(app::ui_text(Language::French, row.id), row.french);
   }
 }
 
@@ -62,9 +68,9 @@ TEST(UiText, TablesFollowTheLanguageValues) {
 
 TEST(UiText, ViewCaptionAndPanelHeadingAgreeAndFrenchNavigationIsEnglish) {
   for (Language language : {Language::Japanese, Language::English, Language::French}) {
-    EXPECT_EQ(app::ui_text(language, 1), app::ui_text(language, 17));
+    EXPECT_EQ(app::ui_text(language, TextId::ReferenceCaption), app::ui_text(language, TextId::ReferenceHeading));
   }
-  EXPECT_EQ(app::ui_text(Language::French, 18), "navigation");
+  EXPECT_EQ(app::ui_text(Language::French, TextId::Navigation), "navigation");
 }
 
 TEST(LanguageLabel, SameLabelsInEveryLanguage) {

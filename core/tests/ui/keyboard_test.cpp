@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "sculpt/sculpt_state.h"
-#include "theme.h"
 #include "ui_support.h"
 
 namespace app::ui_testing {
@@ -31,8 +30,7 @@ struct Choices {
 
 void set_choices(App& app, const Choices& c) {
   AppState& s = app.state();
-  s.dark_theme = c.dark;
-  apply_style(s.gui, c.dark);
+  s.set_dark_theme(c.dark);
   s.language = c.language;
   s.tool = c.tool;
   s.nav_preset = c.preset;

@@ -223,7 +223,7 @@ TEST(CentralArea, PlaceholderStaysInsideANarrowReferenceView) {
   const float cy = (v1.min.y + v1.max.y) / 2;
   const gui::FontId font{16, "light"};
   // Far wider than the view: it would spill on both sides unclipped.
-  ASSERT_GT(text_width(app, ui_text(Language::English, 3), font), v1.width() + 40);
+  ASSERT_GT(text_width(app, ui_text(Language::English, TextId::ReferencePlaceholder), font), v1.width() + 40);
   const Image image = app.frame_image();
   EXPECT_GT(image.ink({{v1.min.x, cy - 10}, {v1.max.x, cy + 10}}, BLACK), 50);
   EXPECT_EQ(image.ink({{v1.max.x + 3, cy - 10}, {v1.max.x + 20, cy + 10}}, DARK_FILL), 0);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "panels.h"
-#include "theme.h"
 #include "ui_support.h"
 
 namespace app::ui_testing {
@@ -141,10 +140,7 @@ void restore(App& app, const Settings& before) {
   s.symmetry = before.symmetry;
   s.nav_preset = before.preset;
   s.language = before.language;
-  if (s.dark_theme != before.dark_theme) {
-    s.dark_theme = before.dark_theme;
-    apply_style(s.gui, s.dark_theme);
-  }
+  if (s.dark_theme != before.dark_theme) s.set_dark_theme(before.dark_theme);
   // Rows and texts follow the settings over a frame or two.
   app.gui_only();
   app.gui_only();

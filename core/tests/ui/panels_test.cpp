@@ -209,7 +209,7 @@ TEST(TopBar, LanguageButtonsAreTheSameInEveryLanguage) {
     }
     // 8 points of space and the item spacing between the theme button and the languages.
     EXPECT_GT(bands[0].from - bands[1].to, 8 + 16 - 1.5f);
-    EXPECT_NEAR(bands[0].to - bands[0].from, app.state().gui->text_size(ui_text(language, 4), body).x, 1.5);
+    EXPECT_NEAR(bands[0].to - bands[0].from, app.state().gui->text_size(ui_text(language, TextId::Light), body).x, 1.5);
 
     app.click(bands[1].mid(), app.state().view_rects[0].min.y / 2);
     EXPECT_EQ(app.state().language, Language::French);
