@@ -51,13 +51,7 @@ ClayBuffers::ClayBuffers(const gpu::Device& device, const sculpt::Mesh& mesh, WG
 }
 
 ClayPipeline::ClayPipeline(const gpu::Device& device) {
-  WGPUShaderSourceWGSL wgsl{};
-  wgsl.chain.sType = WGPUSType_ShaderSourceWGSL;
-  wgsl.code = gpu::sv(embedded_wgsl_clay);
-  WGPUShaderModuleDescriptor module_desc{};
-  module_desc.nextInChain = &wgsl.chain;
-  module_desc.label = gpu::sv("clay.wgsl");
-  const gpu::ShaderModule module = gpu::ShaderModule::adopt(wgpuDeviceCreateShaderModule(device.get(), &module_desc));
+  const gpu::ShaderModule module = gpu::create_wgsl_module(device, "clay.wgsl", embedded_wgsl_clay);
 
   WGPUBindGroupLayoutEntry layout_entry{};
   layout_entry.binding = 0;

@@ -5,27 +5,6 @@
 
 namespace app {
 
-namespace {
-
-gpu::Texture create_target_texture(const gpu::Device& device, std::uint32_t width, std::uint32_t height,
-                                   WGPUTextureFormat format, std::uint32_t samples, WGPUTextureUsage usage) {
-  WGPUTextureDescriptor desc{};
-  desc.label = gpu::sv("view target");
-  desc.usage = usage;
-  desc.dimension = WGPUTextureDimension_2D;
-  desc.size = {width, height, 1};
-  desc.format = format;
-  desc.mipLevelCount = 1;
-  desc.sampleCount = samples;
-  return gpu::Texture::adopt(wgpuDeviceCreateTexture(device.get(), &desc));
-}
-
-gpu::TextureView default_view(const gpu::Texture& texture) {
-  return gpu::TextureView::adopt(wgpuTextureCreateView(texture.get(), nullptr));
-}
-
-}  // namespace
-
 std::uint32_t view_pixel_size(float points, float pixels_per_point) {
   const float rounded = std::round(pixels_per_point * points);
   if (!(rounded > 0.0f)) return 0;  // negative, zero or NaN
@@ -50,17 +29,18 @@ WGPUSamplerDescriptor view_sampler_descriptor() {
 
 ViewTarget::ViewTarget(const gpu::Device& device, std::uint32_t w, std::uint32_t h)
     : width(std::max<std::uint32_t>(w, 1)), height(std::max<std::uint32_t>(h, 1)) {
-  resolve_texture =
-      create_target_texture(device, width, height, VIEW_COLOR_FORMAT, 1,
-                            WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_TextureBinding |
-                                WGPUTextureUsage_CopySrc);
-  const gpu::Texture msaa = create_target_texture(device, width, height, VIEW_COLOR_FORMAT, VIEW_SAMPLE_COUNT,
-                                                  WGPUTextureUsage_RenderAttachment);
-  const gpu::Texture depth = create_target_texture(device, width, height, VIEW_DEPTH_FORMAT, VIEW_SAMPLE_COUNT,
-                                                   WGPUTextureUsage_RenderAttachment);
-  resolve_view = default_view(resolve_texture);
-  msaa_view = default_view(msaa);
-  depth_view = default_view(depth);
+  gpu::Texture2D resolve =
+      gpu::create_texture_2d(device, "view target", width, height, VIEW_COLOR_FORMAT,
+                             WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_TextureBinding |
+                                 WGPUTextureUsage_CopySrc);
+  resolve_texture = std::move(resolve.texture);
+  resolve_view = std::move(resolve.view);
+  msaa_view = gpu::create_texture_2d(device, "view target", width, height, VIEW_COLOR_FORMAT,
+                                     WGPUTextureUsage_RenderAttachment, VIEW_SAMPLE_COUNT)
+                  .view;
+  depth_view = gpu::create_texture_2d(device, "view target", width, height, VIEW_DEPTH_FORMAT,
+                                      WGPUTextureUsage_RenderAttachment, VIEW_SAMPLE_COUNT)
+                   .view;
 }
 
 bool ViewTarget::resize(const gpu::Device& device, gui::Renderer& renderer, std::uint32_t w, std::uint32_t h) {

@@ -98,14 +98,7 @@ WGPUSamplerDescriptor sampler_for(TextureFilter filter) {
 
 Renderer::Renderer(const gpu::Device& device, WGPUTextureFormat output_format, const RendererOptions& options)
     : output_format_(output_format), options_(options) {
-  WGPUShaderSourceWGSL wgsl{};
-  wgsl.chain.sType = WGPUSType_ShaderSourceWGSL;
-  wgsl.code = gpu::sv(SHADER);
-  WGPUShaderModuleDescriptor md{};
-  md.nextInChain = &wgsl.chain;
-  md.label = gpu::sv("gui shader");
-  auto module = gpu::ShaderModule::adopt(wgpuDeviceCreateShaderModule(device.get(), &md));
-  if (!module) fail("no shader module");
+  const gpu::ShaderModule module = gpu::create_wgsl_module(device, "gui shader", SHADER);
 
   WGPUBindGroupLayoutEntry ue{};
   ue.binding = 0;
@@ -284,17 +277,12 @@ void Renderer::update_texture(const gpu::Device& device, const gpu::Queue& queue
     if ((*delta.pos)[0] + delta.width > it->second.width || (*delta.pos)[1] + delta.height > it->second.height)
       fail("partial texture update out of bounds");
   } else {
+    gpu::Texture2D created = gpu::create_texture_2d(device, "gui texture", delta.width, delta.height,
+                                                    WGPUTextureFormat_RGBA8Unorm,
+                                                    WGPUTextureUsage_TextureBinding | WGPUTextureUsage_CopyDst);
     Texture t;
-    WGPUTextureDescriptor td{};
-    td.label = gpu::sv("gui texture");
-    td.usage = WGPUTextureUsage_TextureBinding | WGPUTextureUsage_CopyDst;
-    td.dimension = WGPUTextureDimension_2D;
-    td.size = {delta.width, delta.height, 1};
-    td.format = WGPUTextureFormat_RGBA8Unorm;
-    td.mipLevelCount = 1;
-    td.sampleCount = 1;
-    t.texture = gpu::Texture::adopt(wgpuDeviceCreateTexture(device.get(), &td));
-    t.view = gpu::TextureView::adopt(wgpuTextureCreateView(t.texture.get(), nullptr));
+    t.texture = std::move(created.texture);
+    t.view = std::move(created.view);
     WGPUSamplerDescriptor sd = sampler_for(delta.filter);
     t.sampler = gpu::Sampler::adopt(wgpuDeviceCreateSampler(device.get(), &sd));
     t.bind_group = make_bind_group(device, t.view, t.sampler);

@@ -80,7 +80,6 @@ class Renderer {
   std::vector<std::pair<uint32_t, uint32_t>> mesh_offsets_;  // first vertex, first index
   std::unordered_map<TextureId, Texture> textures_;
   uint64_t next_user_texture_ = USER_TEXTURE_BASE;
-  float last_uniform_[2] = {0, 0};
 };
 
 }  // namespace gui

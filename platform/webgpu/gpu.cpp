@@ -115,6 +115,63 @@ Buffer create_buffer_init(const Device& device, const char* label, const void* d
     return buffer;
 }
 
+ShaderModule create_wgsl_module(const Device& device, const char* label, std::string_view code) {
+    WGPUShaderSourceWGSL wgsl{};
+    wgsl.chain.sType = WGPUSType_ShaderSourceWGSL;
+    wgsl.code = sv(code);
+    WGPUShaderModuleDescriptor desc{};
+    desc.nextInChain = &wgsl.chain;
+    desc.label = sv(label);
+    // The scope takes the compile error, which outside it would only be logged and counted.
+    wgpuDevicePushErrorScope(device.get(), WGPUErrorFilter_Validation);
+    ShaderModule module = ShaderModule::adopt(wgpuDeviceCreateShaderModule(device.get(), &desc));
+
+    struct Outcome {
+        WGPUPopErrorScopeStatus status = WGPUPopErrorScopeStatus_Error;
+        WGPUErrorType type = WGPUErrorType_NoError;
+        std::string message;
+    } outcome;
+    WGPUPopErrorScopeCallbackInfo callback{};
+    callback.mode = WGPUCallbackMode_WaitAnyOnly;
+    callback.callback = [](WGPUPopErrorScopeStatus status, WGPUErrorType type, WGPUStringView message, void* userdata,
+                           void*) {
+        auto& o = *static_cast<Outcome*>(userdata);
+        o.status = status;
+        o.type = type;
+        o.message = to_string(message);
+    };
+    callback.userdata1 = &outcome;
+    const Adapter adapter = Adapter::adopt(wgpuDeviceGetAdapter(device.get()));
+    const Instance instance = Instance::adopt(wgpuAdapterGetInstance(adapter.get()));
+    if (!block_on(instance, wgpuDevicePopErrorScope(device.get(), callback))) {
+        // The callback may still come, into a frame that is gone: end here.
+        std::fprintf(stderr, "maquettery: waiting for the GPU shader module \"%s\" failed\n", label);
+        std::abort();
+    }
+    if (!module || (outcome.status == WGPUPopErrorScopeStatus_Success && outcome.type != WGPUErrorType_NoError)) {
+        std::fprintf(stderr, "maquettery: the GPU shader module \"%s\" does not compile: %s\n", label,
+                     outcome.message.c_str());
+        std::abort();
+    }
+    return module;
+}
+
+Texture2D create_texture_2d(const Device& device, const char* label, uint32_t width, uint32_t height,
+                            WGPUTextureFormat format, WGPUTextureUsage usage, uint32_t samples) {
+    WGPUTextureDescriptor desc{};
+    desc.label = sv(label);
+    desc.usage = usage;
+    desc.dimension = WGPUTextureDimension_2D;
+    desc.size = {width, height, 1};
+    desc.format = format;
+    desc.mipLevelCount = 1;
+    desc.sampleCount = samples;
+    Texture2D t;
+    t.texture = Texture::adopt(wgpuDeviceCreateTexture(device.get(), &desc));
+    t.view = TextureView::adopt(wgpuTextureCreateView(t.texture.get(), nullptr));
+    return t;
+}
+
 Instance create_instance() {
     WGPUInstanceDescriptor desc{};
     desc.capabilities.timedWaitAnyEnable = 1;

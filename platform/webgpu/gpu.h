@@ -1,6 +1,6 @@
 // Reference-counted handles over the WebGPU C objects, and the few helpers every user of the GPU
-// needs: string views, buffers with initial contents, and waiting for asynchronous requests on
-// the calling thread.
+// needs: string views, buffers with initial contents, shader modules and 2D textures, and waiting
+// for asynchronous requests on the calling thread.
 #pragma once
 
 #include "platform/webgpu/webgpu.h"
@@ -98,6 +98,20 @@ std::string to_string(WGPUStringView view);
 // The size is padded up to a multiple of 4, as mapping at creation requires; the padding is zero.
 Buffer create_buffer_init(const Device& device, const char* label, const void* data, size_t size,
                           WGPUBufferUsage usage);
+
+// --- shader modules and textures ---
+
+// A module of WGSL source. Set-up does not expect its shaders to fail: a module that does not
+// compile ends the process, naming `label` and giving the library's message.
+ShaderModule create_wgsl_module(const Device& device, const char* label, std::string_view code);
+
+// A 2D texture of one mip level and its default view (which keeps the texture alive too).
+struct Texture2D {
+    Texture texture;
+    TextureView view;
+};
+Texture2D create_texture_2d(const Device& device, const char* label, uint32_t width, uint32_t height,
+                            WGPUTextureFormat format, WGPUTextureUsage usage, uint32_t samples = 1);
 
 // --- instance, adapter, device ---
 

@@ -111,18 +111,7 @@ const HeadlessGpu* shared_headless_gpu(std::string& error) {
 
 TestTexture create_test_texture(const Device& device, uint32_t width, uint32_t height, WGPUTextureUsage usage,
                                 WGPUTextureFormat format, const char* label) {
-    WGPUTextureDescriptor desc{};
-    desc.label = sv(label);
-    desc.usage = usage;
-    desc.dimension = WGPUTextureDimension_2D;
-    desc.size = {width, height, 1};
-    desc.format = format;
-    desc.mipLevelCount = 1;
-    desc.sampleCount = 1;
-    TestTexture t;
-    t.texture = Texture::adopt(wgpuDeviceCreateTexture(device.get(), &desc));
-    t.view = TextureView::adopt(wgpuTextureCreateView(t.texture.get(), nullptr));
-    return t;
+    return create_texture_2d(device, label, width, height, format, usage);
 }
 
 }  // namespace gpu

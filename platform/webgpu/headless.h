@@ -28,10 +28,7 @@ const HeadlessGpu* shared_headless_gpu(std::string& error);
 
 // A single-sample 2D texture of one mip level and its default view: a target that tests
 // render into and read back.
-struct TestTexture {
-    Texture texture;
-    TextureView view;
-};
+using TestTexture = Texture2D;
 TestTexture create_test_texture(const Device& device, uint32_t width, uint32_t height,
                                 WGPUTextureUsage usage = WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc,
                                 WGPUTextureFormat format = WGPUTextureFormat_RGBA8Unorm,

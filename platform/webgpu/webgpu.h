@@ -1296,6 +1296,7 @@ void wgpuInstanceRelease(WGPUInstance instance);
 void wgpuAdapterInfoFreeMembers(WGPUAdapterInfo value);
 void wgpuAdapterGetFeatures(WGPUAdapter adapter, WGPUSupportedFeatures* features);
 WGPUStatus wgpuAdapterGetInfo(WGPUAdapter adapter, WGPUAdapterInfo* info);
+WGPUInstance wgpuAdapterGetInstance(WGPUAdapter adapter);
 WGPUStatus wgpuAdapterGetLimits(WGPUAdapter adapter, WGPULimits* limits);
 WGPUBool wgpuAdapterHasFeature(WGPUAdapter adapter, WGPUFeatureName feature);
 WGPUFuture wgpuAdapterRequestDevice(WGPUAdapter adapter, WGPUDeviceDescriptor const* descriptor,
@@ -1328,6 +1329,7 @@ WGPUSampler wgpuDeviceCreateSampler(WGPUDevice device, WGPUSamplerDescriptor con
 WGPUShaderModule wgpuDeviceCreateShaderModule(WGPUDevice device, WGPUShaderModuleDescriptor const* descriptor);
 WGPUTexture wgpuDeviceCreateTexture(WGPUDevice device, WGPUTextureDescriptor const* descriptor);
 void wgpuDeviceDestroy(WGPUDevice device);
+WGPUAdapter wgpuDeviceGetAdapter(WGPUDevice device);
 WGPUStatus wgpuDeviceGetAdapterInfo(WGPUDevice device, WGPUAdapterInfo* adapterInfo);
 void wgpuDeviceGetFeatures(WGPUDevice device, WGPUSupportedFeatures* features);
 WGPUStatus wgpuDeviceGetLimits(WGPUDevice device, WGPULimits* limits);

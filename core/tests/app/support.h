@@ -1,5 +1,5 @@
-// One headless device per test executable (lavapipe start-up is slow), a fixture that fails
-// without an adapter and checks that no GPU error was reported, and offscreen "surfaces".
+// A fixture on the shared headless device that makes application states, and offscreen
+// "surfaces".
 #pragma once
 
 #include <array>
@@ -12,37 +12,19 @@
 #include <gtest/gtest.h>
 
 #include "app_state.h"
+#include "core/tests/gpu_testing.h"
 #include "platform/webgpu/headless.h"
 
 namespace app::app_testing {
 
-inline const gpu::HeadlessGpu* shared_gpu(std::string& error) { return gpu::shared_headless_gpu(error); }
-
-class DeviceTest : public testing::Test {
+class DeviceTest : public gpu_testing::GpuTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    gpu_ = shared_gpu(error);
-    // These tests are meant for a real device: a missing adapter is a failure, not a skip.
-    ASSERT_NE(gpu_, nullptr) << "no GPU adapter: " << error;
-    errors_before_ = gpu::error_count();
-  }
-  void TearDown() override {
-    if (gpu_ != nullptr) {
-      EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
-    }
-  }
-
   const gpu::HeadlessGpu& gpu() const { return *gpu_; }
 
   std::unique_ptr<AppState> make_state(Language language = Language::English,
                                        WGPUTextureFormat format = WGPUTextureFormat_RGBA8Unorm) const {
     return std::make_unique<AppState>(gpu_->device, gpu_->queue, format, language);
   }
-
- private:
-  const gpu::HeadlessGpu* gpu_ = nullptr;
-  std::uint64_t errors_before_ = 0;
 };
 
 // A texture standing in for the window's surface texture, readable afterwards.

@@ -336,12 +336,7 @@ fn probe(@builtin(global_invocation_id) id: vec3<u32>) {
   probe_out[id.x] = to_srgb(vec3<f32>(probe_in[id.x])).x;
 }
 )";
-  WGPUShaderSourceWGSL wgsl{};
-  wgsl.chain.sType = WGPUSType_ShaderSourceWGSL;
-  wgsl.code = gpu::sv(source);
-  WGPUShaderModuleDescriptor module_desc{};
-  module_desc.nextInChain = &wgsl.chain;
-  const auto module = gpu::ShaderModule::adopt(wgpuDeviceCreateShaderModule(g.device.get(), &module_desc));
+  const gpu::ShaderModule module = gpu::create_wgsl_module(g.device, "clay probe", source);
   WGPUComputePipelineDescriptor pipeline_desc{};
   pipeline_desc.compute.module = module.get();
   pipeline_desc.compute.entryPoint = gpu::sv("probe");

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tests/gpu_testing.h"
 #include "gui/context.h"
 #include "gui/renderer.h"
 #include "platform/webgpu/headless.h"
@@ -104,23 +105,7 @@ class Harness {
   double time_ = 0;
 };
 
-class GuiFrame : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    gpu_ = gpu::shared_headless_gpu(error);
-    ASSERT_NE(gpu_, nullptr) << "no real GPU adapter: " << error;
-    errors_before_ = gpu::error_count();
-  }
-  void TearDown() override {
-    if (gpu_ != nullptr) {
-      EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
-    }
-  }
-
-  const gpu::HeadlessGpu* gpu_ = nullptr;
-  uint64_t errors_before_ = 0;
-};
+class GuiFrame : public app::gpu_testing::GpuTest {};
 
 // The frame under test: a docked tools panel with a heading in each language and a
 // text button that shows the pointing hand, as the program's panels do.

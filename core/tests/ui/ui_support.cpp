@@ -9,8 +9,6 @@
 
 namespace app::ui_testing {
 
-const gpu::HeadlessGpu* shared_gpu(std::string& error) { return gpu::shared_headless_gpu(error); }
-
 Rgba Image::at(int x, int y) const {
   const std::size_t i = (std::size_t(y) * width + std::size_t(x)) * 4;
   return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};

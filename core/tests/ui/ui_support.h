@@ -13,15 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "app_state.h"
+#include "core/tests/gpu_testing.h"
 #include "platform/gui/input.h"
 #include "platform/webgpu/headless.h"
 
 namespace app::ui_testing {
 
 using Rgba = std::array<std::uint8_t, 4>;
-
-// The shared device; nullptr (with the reason) without an adapter.
-const gpu::HeadlessGpu* shared_gpu(std::string& error);
 
 struct Image {
   std::uint32_t width = 0, height = 0;
@@ -95,10 +93,3 @@ bool same_meshes(const std::vector<gui::Mesh>& a, const std::vector<gui::Mesh>& 
 std::vector<Band> with_cursor(const std::vector<Band>& bands, gui::CursorIcon cursor);
 
 }  // namespace app::ui_testing
-
-// A missing adapter fails the test: these tests run on a real device.
-#define REQUIRE_GPU(name)                                                          \
-  std::string name##_error;                                                        \
-  const gpu::HeadlessGpu* name##_ptr = ::app::ui_testing::shared_gpu(name##_error); \
-  ASSERT_NE(name##_ptr, nullptr) << "no GPU adapter: " << name##_error;            \
-  const gpu::HeadlessGpu& name = *name##_ptr

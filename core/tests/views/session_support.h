@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "app_state.h"
+#include "core/tests/gpu_testing.h"
 #include "platform/webgpu/headless.h"
 
 namespace app::session_testing {
@@ -599,27 +600,11 @@ inline std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
-// Fails without an adapter (these tests are meant for a real device) and when the device
-// reported an error during the test.
-class SessionDeviceTest : public testing::Test {
+class SessionDeviceTest : public gpu_testing::GpuTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    gpu_ = gpu::shared_headless_gpu(error);
-    ASSERT_NE(gpu_, nullptr) << "no GPU adapter: " << error;
-    errors_before_ = gpu::error_count();
-  }
-  void TearDown() override {
-    if (gpu_ != nullptr) {
-      EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
-    }
-  }
   Outcome run(const Start& start, const Frames& frames, double frame_step = FRAME_STEP_S) const {
     return run_frames(*gpu_, start, frames, frame_step);
   }
-
-  const gpu::HeadlessGpu* gpu_ = nullptr;
-  std::uint64_t errors_before_ = 0;
 };
 
 }  // namespace app::session_testing

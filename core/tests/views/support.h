@@ -16,13 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "app_state.h"
+#include "core/tests/gpu_testing.h"
 #include "platform/webgpu/headless.h"
 #include "sculpting.h"
 #include "view_input.h"
 
 namespace app::views_testing {
-
-inline const gpu::HeadlessGpu* shared_gpu(std::string& error) { return gpu::shared_headless_gpu(error); }
 
 // Buttons in the GUI's codes.
 inline constexpr std::uint8_t PRIMARY = 0;
@@ -39,15 +38,12 @@ inline constexpr glm::vec2 OFF_MESH{30.0f, 30.0f};
 inline constexpr glm::vec2 IN_VIEW1{750.0f, 400.0f};
 inline constexpr glm::vec2 NO_VIEW{250.0f, 850.0f};
 
-class ViewsTest : public testing::Test {
+class ViewsTest : public gpu_testing::GpuTest {
  protected:
   void SetUp() override {
-    std::string error;
-    const gpu::HeadlessGpu* g = shared_gpu(error);
-    // Meant for a real device: no adapter is a failure, never a skip.
-    ASSERT_NE(g, nullptr) << "no GPU adapter: " << error;
-    gpu_ = g;
-    state_ = std::make_unique<AppState>(g->device, g->queue, WGPUTextureFormat_RGBA8Unorm, Language::English);
+    GpuTest::SetUp();
+    if (HasFatalFailure()) return;
+    state_ = std::make_unique<AppState>(gpu_->device, gpu_->queue, WGPUTextureFormat_RGBA8Unorm, Language::English);
   }
 
   AppState& state() { return *state_; }
@@ -119,7 +115,6 @@ class ViewsTest : public testing::Test {
     ASSERT_EQ(state_->view_drags[1].mode, DragMode::Idle);
   }
 
-  const gpu::HeadlessGpu* gpu_ = nullptr;
   std::unique_ptr<AppState> state_;
   double time_ = 0.0;
   bool primary_held_ = false;
@@ -136,17 +131,10 @@ class ViewEndToEndTest : public ViewsTest {
     gpu::TestTexture t = gpu::create_test_texture(gpu().device, W, H);
     texture_ = std::move(t.texture);
     view_ = std::move(t.view);
-    errors_before_ = gpu::error_count();
     render();  // lays the views out
     ASSERT_TRUE(state().view_rects[0].is_positive());
     ASSERT_TRUE(state().view_rects[1].is_positive());
   }
-  void TearDown() override {
-    if (gpu_ != nullptr) {
-      EXPECT_EQ(gpu::error_count(), errors_before_) << "GPU errors during the test";
-    }
-  }
-
   void render() {
     time_ += 1.0 / 60.0;
     state().render_frame(time_, view_, W, H, 1.0f);
@@ -158,7 +146,6 @@ class ViewEndToEndTest : public ViewsTest {
 
   gpu::Texture texture_;
   gpu::TextureView view_;
-  std::uint64_t errors_before_ = 0;
 };
 
 // Screen position in points of a world point for camera `cam` in the view rectangle `r`.

@@ -38,28 +38,13 @@ static_assert(sizeof(Vertex) == 24);
 
 gpu::TextureView make_target(const gpu::HeadlessGpu& gpu, WGPUTextureFormat format, uint32_t samples,
                              WGPUTextureUsage usage, gpu::Texture* keep = nullptr) {
-    WGPUTextureDescriptor desc{};
-    desc.label = gpu::sv("test target");
-    desc.usage = usage;
-    desc.dimension = WGPUTextureDimension_2D;
-    desc.size = {kSize, kSize, 1};
-    desc.format = format;
-    desc.mipLevelCount = 1;
-    desc.sampleCount = samples;
-    gpu::Texture texture = gpu::Texture::adopt(wgpuDeviceCreateTexture(gpu.device.get(), &desc));
-    gpu::TextureView view = gpu::TextureView::adopt(wgpuTextureCreateView(texture.get(), nullptr));
-    if (keep != nullptr) *keep = texture;
-    return view;  // the view keeps its texture alive
+    gpu::Texture2D target = gpu::create_texture_2d(gpu.device, "test target", kSize, kSize, format, usage, samples);
+    if (keep != nullptr) *keep = target.texture;
+    return target.view;  // the view keeps its texture alive
 }
 
 gpu::RenderPipeline make_pipeline(const gpu::HeadlessGpu& gpu) {
-    WGPUShaderSourceWGSL wgsl{};
-    wgsl.chain.sType = WGPUSType_ShaderSourceWGSL;
-    wgsl.code = gpu::sv(kShader);
-    WGPUShaderModuleDescriptor module_desc{};
-    module_desc.nextInChain = &wgsl.chain;
-    module_desc.label = gpu::sv("triangle.wgsl");
-    gpu::ShaderModule module = gpu::ShaderModule::adopt(wgpuDeviceCreateShaderModule(gpu.device.get(), &module_desc));
+    const gpu::ShaderModule module = gpu::create_wgsl_module(gpu.device, "triangle.wgsl", kShader);
 
     const std::array<WGPUVertexAttribute, 2> attributes{{
         {nullptr, WGPUVertexFormat_Float32x3, 0, 0},
