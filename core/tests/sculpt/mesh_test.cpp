@@ -184,7 +184,7 @@ TEST_F(NormalUpdate, UnmovedPositionsGiveBackTheSameBits) {
 }
 
 TEST_F(NormalUpdate, NoDirectionGivesUp) {
-  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float QUIET_NAN = std::numeric_limits<float>::quiet_NaN();
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
   // A ring collapsed onto one point: every face term of vertex 5 is zero.
   std::vector<uint32_t> changed{5};
@@ -194,7 +194,7 @@ TEST_F(NormalUpdate, NoDirectionGivesUp) {
   EXPECT_TRUE(same_bits(mesh.normals[5], up));
 
   // A non-finite corner poisons every normal whose ring holds it.
-  mesh.positions[200] = glm::vec3(kNaN, 0.0f, 0.0f);
+  mesh.positions[200] = glm::vec3(QUIET_NAN, 0.0f, 0.0f);
   mesh.update_normals(std::vector<uint32_t>{200}, stamps, affected);
   for (const uint32_t a : affected) EXPECT_TRUE(same_bits(mesh.normals[a], up)) << a;
 

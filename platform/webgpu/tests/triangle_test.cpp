@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr uint32_t kSize = 32;
-constexpr uint32_t kSamples = 4;
+constexpr uint32_t SIZE = 32;
+constexpr uint32_t SAMPLES = 4;
 
-const char* const kShader = R"(
+const char* const SHADER = R"(
 struct VsIn {
     @location(0) position: vec3<f32>,
     @location(1) colour: vec3<f32>,
@@ -42,7 +42,7 @@ gpu::TextureView make_target(const gpu::HeadlessGpu& gpu, WGPUTextureFormat form
     desc.label = gpu::sv("test target");
     desc.usage = usage;
     desc.dimension = WGPUTextureDimension_2D;
-    desc.size = {kSize, kSize, 1};
+    desc.size = {SIZE, SIZE, 1};
     desc.format = format;
     desc.mipLevelCount = 1;
     desc.sampleCount = samples;
@@ -55,7 +55,7 @@ gpu::TextureView make_target(const gpu::HeadlessGpu& gpu, WGPUTextureFormat form
 gpu::RenderPipeline make_pipeline(const gpu::HeadlessGpu& gpu) {
     WGPUShaderSourceWGSL wgsl{};
     wgsl.chain.sType = WGPUSType_ShaderSourceWGSL;
-    wgsl.code = gpu::sv(kShader);
+    wgsl.code = gpu::sv(SHADER);
     WGPUShaderModuleDescriptor module_desc{};
     module_desc.nextInChain = &wgsl.chain;
     module_desc.label = gpu::sv("triangle.wgsl");
@@ -98,14 +98,14 @@ gpu::RenderPipeline make_pipeline(const gpu::HeadlessGpu& gpu) {
     desc.primitive.frontFace = WGPUFrontFace_CCW;
     desc.primitive.cullMode = WGPUCullMode_None;
     desc.depthStencil = &depth;
-    desc.multisample.count = kSamples;
+    desc.multisample.count = SAMPLES;
     desc.multisample.mask = 0xFFFFFFFFu;
     desc.fragment = &fragment;
     return gpu::RenderPipeline::adopt(wgpuDeviceCreateRenderPipeline(gpu.device.get(), &desc));
 }
 
 std::array<uint8_t, 4> pixel(const std::vector<uint8_t>& pixels, uint32_t x, uint32_t y) {
-    const size_t i = (size_t{y} * kSize + x) * 4;
+    const size_t i = (size_t{y} * SIZE + x) * 4;
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }
 
@@ -120,9 +120,9 @@ TEST(HeadlessDrawing, MultisampledDepthTestedTriangleResolvesAndReadsBack) {
         make_target(*gpu, WGPUTextureFormat_RGBA8Unorm, 1,
                     WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc, &resolve);
     gpu::TextureView msaa_view =
-        make_target(*gpu, WGPUTextureFormat_RGBA8Unorm, kSamples, WGPUTextureUsage_RenderAttachment);
+        make_target(*gpu, WGPUTextureFormat_RGBA8Unorm, SAMPLES, WGPUTextureUsage_RenderAttachment);
     gpu::TextureView depth_view =
-        make_target(*gpu, WGPUTextureFormat_Depth32Float, kSamples, WGPUTextureUsage_RenderAttachment);
+        make_target(*gpu, WGPUTextureFormat_Depth32Float, SAMPLES, WGPUTextureUsage_RenderAttachment);
     gpu::RenderPipeline pipeline = make_pipeline(*gpu);
 
     // A near red triangle over the centre, then a far green one over the same place: the depth
@@ -171,14 +171,14 @@ TEST(HeadlessDrawing, MultisampledDepthTestedTriangleResolvesAndReadsBack) {
     WGPUCommandBuffer raw = commands.get();
     wgpuQueueSubmit(gpu->queue.get(), 1, &raw);
 
-    const std::vector<uint8_t> pixels = gpu::read_texture(*gpu, resolve.get(), kSize, kSize);
+    const std::vector<uint8_t> pixels = gpu::read_texture(*gpu, resolve.get(), SIZE, SIZE);
     gpu::wait_for_queue(gpu->instance, gpu->queue);
 
     const std::array<uint8_t, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
-    EXPECT_EQ(pixel(pixels, kSize / 2, kSize / 2), red);
+    EXPECT_EQ(pixel(pixels, SIZE / 2, SIZE / 2), red);
     // Inside the far triangle but outside the near one.
-    EXPECT_EQ(pixel(pixels, kSize / 2, kSize * 9 / 10 - 1), green);
-    for (auto [x, y] : {std::pair{0u, 0u}, {kSize - 1, 0u}, {0u, kSize - 1}, {kSize - 1, kSize - 1}}) {
+    EXPECT_EQ(pixel(pixels, SIZE / 2, SIZE * 9 / 10 - 1), green);
+    for (auto [x, y] : {std::pair{0u, 0u}, {SIZE - 1, 0u}, {0u, SIZE - 1}, {SIZE - 1, SIZE - 1}}) {
         EXPECT_EQ(pixel(pixels, x, y), blue) << "at " << x << ", " << y;
     }
     EXPECT_EQ(gpu::error_count(), errors_before);
