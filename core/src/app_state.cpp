@@ -1,9 +1,9 @@
-#include "app_state.h"
+#include "core/src/app_state.h"
 
 #include <utility>
 
-#include "sculpt/sphere.h"
-#include "theme.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/src/theme.h"
 
 namespace app {
 

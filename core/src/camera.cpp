@@ -1,4 +1,4 @@
-#include "camera.h"
+#include "core/src/camera.h"
 
 #include <algorithm>
 #include <cmath>

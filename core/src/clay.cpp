@@ -1,4 +1,4 @@
-#include "clay.h"
+#include "core/src/clay.h"
 
 #include <algorithm>
 #include <cmath>

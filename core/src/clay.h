@@ -6,11 +6,11 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
-#include "camera.h"
+#include "core/src/camera.h"
+#include "core/src/sculpt/mesh.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/view_target.h"
 #include "platform/webgpu/gpu.h"
-#include "sculpt/mesh.h"
-#include "sculpt/sculpt_state.h"
-#include "view_target.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "frame.h"
+#include "core/src/frame.h"
 
 #include <cmath>
 #include <cstddef>
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "app_state.h"
-#include "clay.h"
-#include "ui_frame.h"
-#include "view_target.h"
+#include "core/src/app_state.h"
+#include "core/src/clay.h"
+#include "core/src/ui_frame.h"
+#include "core/src/view_target.h"
 
 namespace app {
 

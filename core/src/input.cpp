@@ -1,10 +1,10 @@
-#include "input.h"
+#include "core/src/input.h"
 
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "app_state.h"
+#include "core/src/app_state.h"
 #include "platform/gui/input.h"
 
 namespace app {

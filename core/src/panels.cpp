@@ -1,4 +1,4 @@
-#include "panels.h"
+#include "core/src/panels.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "app_state.h"
-#include "sculpt/history.h"
-#include "sculpt/sphere.h"
-#include "text.h"
-#include "theme.h"
-#include "view_input.h"
+#include "core/src/app_state.h"
+#include "core/src/sculpt/history.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/src/text.h"
+#include "core/src/theme.h"
+#include "core/src/view_input.h"
 
 namespace app {
 

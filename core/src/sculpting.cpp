@@ -1,10 +1,10 @@
-#include "sculpting.h"
+#include "core/src/sculpting.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "app_state.h"
+#include "core/src/app_state.h"
 
 namespace app {
 

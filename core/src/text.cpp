@@ -1,4 +1,4 @@
-#include "text.h"
+#include "core/src/text.h"
 
 namespace app {
 

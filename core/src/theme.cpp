@@ -1,8 +1,8 @@
-#include "theme.h"
+#include "core/src/theme.h"
 
 #include <utility>
 
-#include "embedded_fonts.h"
+#include "core/fonts/embedded_fonts.h"
 
 namespace app {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <memory>
 
-#include "gui/context.h"
-#include "gui/fonts.h"
-#include "gui/style.h"
+#include "platform/gui/context.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/style.h"
 
 namespace app {
 

@@ -1,14 +1,14 @@
-#include "ui_frame.h"
+#include "core/src/ui_frame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app_state.h"
-#include "input.h"
-#include "panels.h"
-#include "text.h"
-#include "view_input.h"
+#include "core/src/app_state.h"
+#include "core/src/input.h"
+#include "core/src/panels.h"
+#include "core/src/text.h"
+#include "core/src/view_input.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "view_input.h"
+#include "core/src/view_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app_state.h"
-#include "sculpting.h"
+#include "core/src/app_state.h"
+#include "core/src/sculpting.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "view_target.h"
+#include "core/src/view_target.h"
 
 #include <algorithm>
 #include <cmath>

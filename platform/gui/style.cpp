@@ -1,4 +1,4 @@
-#include "style.h"
+#include "platform/gui/style.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
 
-#include "sculpt/sculpt_state.h"
-#include "sculpt/sphere.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/sculpt/sphere.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sculpt/bvh.h"
+#include "core/src/sculpt/bvh.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,9 +7,9 @@
 #include <limits>
 
 
-#include "sculpt/invariant.h"
-#include "sculpt/lanes.h"
-#include "sculpt/select.h"
+#include "core/src/sculpt/invariant.h"
+#include "core/src/sculpt/lanes.h"
+#include "core/src/sculpt/select.h"
 
 namespace sculpt {
 namespace {

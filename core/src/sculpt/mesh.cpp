@@ -1,4 +1,4 @@
-#include "sculpt/mesh.h"
+#include "core/src/sculpt/mesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sculpt/invariant.h"
-#include "sculpt/lanes.h"
+#include "core/src/sculpt/invariant.h"
+#include "core/src/sculpt/lanes.h"
 
 namespace sculpt {
 

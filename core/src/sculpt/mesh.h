@@ -9,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "sculpt/invariant.h"
+#include "core/src/sculpt/invariant.h"
 
 namespace sculpt {
 

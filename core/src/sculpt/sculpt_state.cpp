@@ -1,4 +1,4 @@
-#include "sculpt/sculpt_state.h"
+#include "core/src/sculpt/sculpt_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "sculpt/bvh.h"
-#include "sculpt/history.h"
-#include "sculpt/mesh.h"
+#include "core/src/sculpt/bvh.h"
+#include "core/src/sculpt/history.h"
+#include "core/src/sculpt/mesh.h"
 
 namespace sculpt {
 

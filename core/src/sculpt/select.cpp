@@ -1,4 +1,4 @@
-#include "sculpt/select.h"
+#include "core/src/sculpt/select.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "sculpt/sphere.h"
+#include "core/src/sculpt/sphere.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sculpt/invariant.h"
+#include "core/src/sculpt/invariant.h"
 
 namespace sculpt {
 namespace {

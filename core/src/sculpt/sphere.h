@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "sculpt/mesh.h"
+#include "core/src/sculpt/mesh.h"
 
 namespace sculpt {
 

@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app_state.h"
-#include "gpu_calls.h"
-#include "support.h"
-#include "theme.h"
-#include "ui_frame.h"
+#include "core/src/app_state.h"
+#include "core/src/theme.h"
+#include "core/src/ui_frame.h"
+#include "core/tests/app/gpu_calls.h"
+#include "core/tests/app/support.h"
 
 namespace app {
 namespace {

@@ -1,4 +1,4 @@
-#include "gpu_calls.h"
+#include "core/tests/app/gpu_calls.h"
 
 #include <cstdio>
 #include <cstdlib>

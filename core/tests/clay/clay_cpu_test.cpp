@@ -9,9 +9,9 @@
 #include <glm/matrix.hpp>
 #include <gtest/gtest.h>
 
-#include "camera.h"
-#include "clay.h"
-#include "view_target.h"
+#include "core/src/camera.h"
+#include "core/src/clay.h"
+#include "core/src/view_target.h"
 
 namespace app {
 namespace {

@@ -12,14 +12,14 @@
 #include <glm/mat4x4.hpp>
 #include <gtest/gtest.h>
 
-#include "camera.h"
-#include "clay.h"
-#include "gpu_support.h"
+#include "core/src/camera.h"
+#include "core/src/clay.h"
+#include "core/src/sculpt/mesh.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/src/view_target.h"
+#include "core/tests/clay/gpu_support.h"
 #include "platform/webgpu/headless.h"
-#include "sculpt/mesh.h"
-#include "sculpt/sculpt_state.h"
-#include "sculpt/sphere.h"
-#include "view_target.h"
 
 namespace app {
 extern const char* const embedded_wgsl_clay;

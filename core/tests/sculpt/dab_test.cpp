@@ -8,8 +8,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "sculpt/sculpt_state.h"
-#include "support.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/tests/sculpt/support.h"
 
 namespace sculpt {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sculpt/mesh.h"
-#include "sculpt/sphere.h"
-#include "support.h"
+#include "core/src/sculpt/mesh.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/tests/sculpt/support.h"
 
 namespace sculpt {
 namespace {

@@ -14,9 +14,9 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "sculpt/bvh.h"
-#include "sculpt/sculpt_state.h"
-#include "support.h"
+#include "core/src/sculpt/bvh.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/tests/sculpt/support.h"
 
 // A million rays per case; the sanitizer build checks the same cases with fewer.
 #ifndef MAQ_WATERTIGHT_RAYS

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sculpt/select.h"
+#include "core/src/sculpt/select.h"
 
 namespace sculpt {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sculpt/sphere.h"
-#include "support.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/tests/sculpt/support.h"
 
 namespace sculpt {
 namespace {

@@ -1,11 +1,11 @@
-#include "support.h"
+#include "core/tests/sculpt/support.h"
 
 #include <cmath>
 #include <limits>
 
 #include <glm/common.hpp>
 
-#include "sculpt/sphere.h"
+#include "core/src/sculpt/sphere.h"
 
 namespace sculpt::testing {
 

@@ -7,9 +7,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "sculpt/bvh.h"
-#include "sculpt/mesh.h"
-#include "sculpt/sculpt_state.h"
+#include "core/src/sculpt/bvh.h"
+#include "core/src/sculpt/mesh.h"
+#include "core/src/sculpt/sculpt_state.h"
 
 namespace sculpt::testing {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "embedded_fonts.h"
-#include "text.h"
-#include "theme.h"
+#include "core/fonts/embedded_fonts.h"
+#include "core/src/text.h"
+#include "core/src/theme.h"
 
 namespace {
 

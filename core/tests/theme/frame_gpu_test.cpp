@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/context.h"
-#include "gui/renderer.h"
+#include "core/src/panels.h"
+#include "core/src/text.h"
+#include "core/src/theme.h"
+#include "platform/gui/context.h"
+#include "platform/gui/renderer.h"
 #include "platform/webgpu/headless.h"
-#include "panels.h"
-#include "text.h"
-#include "theme.h"
 
 namespace {
 

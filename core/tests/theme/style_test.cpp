@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "theme.h"
+#include "core/src/theme.h"
 
 namespace {
 

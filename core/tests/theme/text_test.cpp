@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "text.h"
+#include "core/src/text.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "sculpt/sculpt_state.h"
-#include "theme.h"
-#include "ui_support.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/theme.h"
+#include "core/tests/ui/ui_support.h"
 
 namespace app::ui_testing {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "panels.h"
-#include "theme.h"
-#include "ui_support.h"
+#include "core/src/panels.h"
+#include "core/src/theme.h"
+#include "core/tests/ui/ui_support.h"
 
 namespace app::ui_testing {
 namespace {

@@ -1,11 +1,11 @@
-#include "ui_support.h"
+#include "core/tests/ui/ui_support.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "sculpt/sculpt_state.h"
-#include "ui_frame.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/ui_frame.h"
 
 namespace app::ui_testing {
 
