@@ -1,3 +1,5 @@
+// Setting up the application core: the GUI context and renderer, the two view targets,
+// the clay and the starting sphere.
 #include "core/src/app_state.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The orbit camera's eye, basis, planes and matrices, and rays through view points.
 #include "core/src/camera.h"
 
 #include <algorithm>

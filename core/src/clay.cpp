@@ -1,3 +1,4 @@
+// The clay's uniforms, buffers, pipeline, uploads of dirty chunks and view passes.
 #include "core/src/clay.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Drawing the clay: the shader's uniforms and lighting, the mesh's GPU buffers with their
+// dirty-chunk uploads, the pipeline and the two view passes.
 #pragma once
 
 #include <cstdint>

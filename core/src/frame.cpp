@@ -1,3 +1,4 @@
+// One frame: the GUI run, the redraw decision, the view passes and the GUI drawn over them.
 #include "core/src/frame.h"
 
 #include <cmath>

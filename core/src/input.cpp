@@ -1,3 +1,4 @@
+// Queueing the host's input records and turning them into the toolkit's events.
 #include "core/src/input.h"
 
 #include <type_traits>

@@ -1,3 +1,4 @@
+// The top bar, the tools panel and the reference panel, with the widgets they share.
 #include "core/src/panels.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Pointer strokes over the sculpt view: picking the mesh, spacing the dabs along the path,
+// their pressure, and the move tool's grab and drag.
 #include "core/src/sculpting.h"
 
 #include <algorithm>

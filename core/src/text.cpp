@@ -1,3 +1,4 @@
+// The text tables of every interface language.
 #include "core/src/text.h"
 
 namespace app {

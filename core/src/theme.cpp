@@ -1,3 +1,4 @@
+// The styles of both themes and the font families built from the embedded fonts.
 #include "core/src/theme.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The per-frame GUI: shortcuts, panel frames, the central area with its two views, and
+// the pointer overlay.
 #include "core/src/ui_frame.h"
 
 #include <algorithm>

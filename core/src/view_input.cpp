@@ -1,3 +1,5 @@
+// Per-view interaction: which drag a press starts under each navigation preset, the camera
+// moves of navigation and the wheel, and the routing of a view's input.
 #include "core/src/view_input.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Creating and resizing a view's textures and keeping the GUI's image on them.
 #include "core/src/view_target.h"
 
 #include <algorithm>

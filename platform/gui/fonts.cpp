@@ -1,3 +1,4 @@
+// Font definitions: the font entries by key and the families of fallback keys.
 #include "platform/gui/fonts.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Colour arithmetic, the dark and light visuals, and the default style with the fonts of
+// its text roles.
 #include "platform/gui/style.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Costs of the sculpt engine: building the sphere and its state, refits, ray casts, ball
+// queries, dabs and their upkeep, and whole strokes.
 #include <chrono>
 #include <cstdint>
 #include <random>

@@ -1,3 +1,4 @@
+// The hierarchy's median build, exact refits, ball queries and the watertight ray cast.
 #include "core/src/sculpt/bvh.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The bounding-box hierarchy over the mesh's triangles: build, refits after edits,
+// ball queries and watertight ray casts.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Strokes and the history: the move grab, ending a stroke into an undo entry, undo and redo.
 #include "core/src/sculpt/history.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The mesh's normal updates around moved vertices, its GPU records, and the end of the
+// process on a broken invariant.
 #include "core/src/sculpt/mesh.h"
 
 #include <algorithm>

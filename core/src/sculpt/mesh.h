@@ -1,3 +1,5 @@
+// The editable mesh: positions, normals, triangles and adjacency, the per-pass visit marks
+// and the record the GPU reads.
 #pragma once
 
 #include <array>

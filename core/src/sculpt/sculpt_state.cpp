@@ -1,3 +1,4 @@
+// Dabs of each tool, the undo capture, and the box and dirty-chunk upkeep after an edit.
 #include "core/src/sculpt/sculpt_state.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The sculpt engine's record and its edits: dabs of each tool, move grabs, strokes with
+// their undo history, and the box and dirty-chunk upkeep after each.
 #pragma once
 
 #include <cmath>

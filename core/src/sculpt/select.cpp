@@ -1,3 +1,5 @@
+// The keyed selection of the hierarchy build and the centroid extents, in four lanes where
+// SSE2 is there.
 #include "core/src/sculpt/select.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Building the starting sphere: icosahedron, subdivision with an edge-midpoint table,
+// Morton renumbering, adjacency and normals.
 #include "core/src/sculpt/sphere.h"
 
 #include <algorithm>

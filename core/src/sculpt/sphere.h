@@ -1,3 +1,4 @@
+// The starting sphere: the subdivided icosahedron, renumbered along the Morton curve.
 #pragma once
 
 #include <cstddef>

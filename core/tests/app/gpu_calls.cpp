@@ -1,3 +1,4 @@
+// The recording layer over the GPU calls: each wrapped call is noted, then passed to Dawn.
 #include "core/tests/app/gpu_calls.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The orbit camera: starting view, eye and planes, matrices, clamped aspect and rays.
 #include "core/src/camera.h"
 
 #include <bit>

@@ -1,3 +1,5 @@
+// The clay's CPU side: lighting constants, the uniform block's bytes, dirty ranges, the sRGB
+// curve and view pixel sizes.
 #include <bit>
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The hierarchy: tree shape, ray casts and ball queries against brute force, exact boxes after
+// edits, and the order ties are broken in.
 #include <algorithm>
 #include <bit>
 #include <cmath>

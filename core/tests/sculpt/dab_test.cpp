@@ -1,3 +1,4 @@
+// Dabs of each tool, symmetry, the undo capture and the dirty chunks.
 #include <algorithm>
 #include <cmath>
 #include <map>

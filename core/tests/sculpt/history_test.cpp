@@ -1,3 +1,4 @@
+// Strokes, move grabs, undo and redo.
 #include <algorithm>
 #include <cmath>
 #include <random>

@@ -1,3 +1,4 @@
+// The mesh: visit marks, normal updates around moved vertices and the GPU records.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,3 +1,5 @@
+// No ray slips through the surface: ray casts checked against a double-precision oracle,
+// and the watertight test on shared edges.
 #include <algorithm>
 #include <array>
 #include <bit>

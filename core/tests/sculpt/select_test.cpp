@@ -1,3 +1,4 @@
+// Our selection against the standard library's nth_element, and the centroid extents.
 #include <algorithm>
 #include <bit>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The starting sphere: counts, layout, geometry, adjacency, repeatability and Morton codes.
 #include <algorithm>
 #include <cmath>
 #include <set>

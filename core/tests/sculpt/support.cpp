@@ -1,3 +1,4 @@
+// The sculpt tests' fixtures, built once per process, and their brute-force references.
 #include "core/tests/sculpt/support.h"
 
 #include <cmath>

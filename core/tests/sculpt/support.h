@@ -1,3 +1,5 @@
+// Shared fixtures and references of the sculpt tests: the starting sphere, exact-box and
+// normal checks, and brute-force ray casts and ball queries.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The font definitions and the embedded fonts: every shown character in each family, and
+// Noto's weight axis.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>

@@ -1,3 +1,4 @@
+// The installed styles of both themes and the palette's panel and text colours.
 #include <gtest/gtest.h>
 
 #include "core/src/theme.h"

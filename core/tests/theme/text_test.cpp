@@ -1,3 +1,4 @@
+// The interface texts of every language and the language labels.
 #include <gtest/gtest.h>
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The headless application of the UI tests, its input helpers and the pixel reads.
 #include "core/tests/ui/ui_support.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The headless device comes up on a real adapter with the program's limits.
 #include "platform/webgpu/headless.h"
 
 #include <gtest/gtest.h>
