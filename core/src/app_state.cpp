@@ -1,9 +1,11 @@
-#include "app_state.h"
+// Setting up the application core: the GUI context and renderer, the two view targets,
+// the clay and the starting sphere.
+#include "core/src/app_state.h"
 
 #include <utility>
 
-#include "sculpt/sphere.h"
-#include "theme.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/src/theme.h"
 
 namespace app {
 

@@ -7,17 +7,17 @@
 #include <optional>
 #include <vector>
 
-#include "camera.h"
-#include "clay.h"
-#include "frame.h"
-#include "input.h"
+#include "core/src/camera.h"
+#include "core/src/clay.h"
+#include "core/src/frame.h"
+#include "core/src/input.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/text.h"
+#include "core/src/view_input.h"
+#include "core/src/view_target.h"
 #include "platform/gui/context.h"
 #include "platform/gui/renderer.h"
 #include "platform/webgpu/gpu.h"
-#include "sculpt/sculpt_state.h"
-#include "text.h"
-#include "view_input.h"
-#include "view_target.h"
 
 namespace app {
 

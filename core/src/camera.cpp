@@ -1,4 +1,5 @@
-#include "camera.h"
+// The orbit camera's eye, basis, planes and matrices, and rays through view points.
+#include "core/src/camera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// The orbit camera of a view: its planes, matrices and the rays through view points.
 #pragma once
 
 #include <glm/mat4x4.hpp>

@@ -1,4 +1,5 @@
-#include "clay.h"
+// The clay's uniforms, buffers, pipeline, uploads of dirty chunks and view passes.
+#include "core/src/clay.h"
 
 #include <algorithm>
 #include <cmath>

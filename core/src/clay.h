@@ -1,3 +1,5 @@
+// Drawing the clay: the shader's uniforms and lighting, the mesh's GPU buffers with their
+// dirty-chunk uploads, the pipeline and the two view passes.
 #pragma once
 
 #include <cstdint>
@@ -6,11 +8,11 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
-#include "camera.h"
+#include "core/src/camera.h"
+#include "core/src/sculpt/mesh.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/view_target.h"
 #include "platform/webgpu/gpu.h"
-#include "sculpt/mesh.h"
-#include "sculpt/sculpt_state.h"
-#include "view_target.h"
 
 namespace app {
 

@@ -1,4 +1,5 @@
-#include "frame.h"
+// One frame: the GUI run, the redraw decision, the view passes and the GUI drawn over them.
+#include "core/src/frame.h"
 
 #include <cmath>
 #include <cstddef>
@@ -7,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "app_state.h"
-#include "clay.h"
-#include "theme.h"
-#include "ui_frame.h"
-#include "view_target.h"
+#include "core/src/app_state.h"
+#include "core/src/clay.h"
+#include "core/src/theme.h"
+#include "core/src/ui_frame.h"
+#include "core/src/view_target.h"
 
 namespace app {
 

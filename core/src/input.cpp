@@ -1,10 +1,11 @@
-#include "input.h"
+// Queueing the host's input records and turning them into the toolkit's events.
+#include "core/src/input.h"
 
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "app_state.h"
+#include "core/src/app_state.h"
 #include "platform/gui/input.h"
 
 namespace app {

@@ -1,4 +1,5 @@
-#include "panels.h"
+// The top bar, the tools panel and the reference panel, with the widgets they share.
+#include "core/src/panels.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +7,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "app_state.h"
-#include "sculpt/history.h"
-#include "sculpt/sphere.h"
-#include "text.h"
-#include "ui_frame.h"
-#include "view_input.h"
+#include "core/src/app_state.h"
+#include "core/src/sculpt/history.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/src/text.h"
+#include "core/src/ui_frame.h"
+#include "core/src/view_input.h"
 
 namespace app {
 

@@ -1,10 +1,12 @@
-#include "sculpting.h"
+// Pointer strokes over the sculpt view: picking the mesh, spacing the dabs along the path,
+// their pressure, and the move tool's grab and drag.
+#include "core/src/sculpting.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "app_state.h"
+#include "core/src/app_state.h"
 
 namespace app {
 

@@ -7,9 +7,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "input.h"
+#include "core/src/input.h"
+#include "core/src/sculpt/bvh.h"
 #include "platform/gui/types.h"
-#include "sculpt/bvh.h"
 
 namespace app {
 

@@ -1,4 +1,5 @@
-#include "text.h"
+// The text tables of every interface language.
+#include "core/src/text.h"
 
 namespace app {
 

@@ -1,8 +1,9 @@
-#include "theme.h"
+// The styles of both themes and the font families built from the embedded fonts.
+#include "core/src/theme.h"
 
 #include <utility>
 
-#include "embedded_fonts.h"
+#include "core/fonts/embedded_fonts.h"
 
 namespace app {
 

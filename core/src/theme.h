@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <memory>
 
-#include "gui/context.h"
-#include "gui/fonts.h"
-#include "gui/style.h"
+#include "platform/gui/context.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/style.h"
 
 namespace app {
 

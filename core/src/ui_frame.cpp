@@ -1,15 +1,17 @@
-#include "ui_frame.h"
+// The per-frame GUI: shortcuts, panel frames, the central area with its two views, and
+// the pointer overlay.
+#include "core/src/ui_frame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app_state.h"
-#include "input.h"
-#include "panels.h"
-#include "text.h"
-#include "theme.h"
-#include "view_input.h"
+#include "core/src/app_state.h"
+#include "core/src/input.h"
+#include "core/src/panels.h"
+#include "core/src/text.h"
+#include "core/src/theme.h"
+#include "core/src/view_input.h"
 
 namespace app {
 

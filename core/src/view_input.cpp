@@ -1,4 +1,6 @@
-#include "view_input.h"
+// Per-view interaction: which drag a press starts under each navigation preset, the camera
+// moves of navigation and the wheel, and the routing of a view's input.
+#include "core/src/view_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +8,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app_state.h"
-#include "sculpting.h"
+#include "core/src/app_state.h"
+#include "core/src/sculpting.h"
 
 namespace app {
 

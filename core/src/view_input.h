@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "camera.h"
+#include "core/src/camera.h"
 #include "platform/gui/context.h"
 
 namespace app {

@@ -1,4 +1,5 @@
-#include "view_target.h"
+// Creating and resizing a view's textures and keeping the GUI's image on them.
+#include "core/src/view_target.h"
 
 #include <algorithm>
 #include <cmath>

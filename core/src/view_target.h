@@ -1,3 +1,4 @@
+// The offscreen textures a 3D view draws into, and the image the GUI shows of them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The OS cursor for each GUI cursor shape, created once and kept in the cache.
 #include "native/src/cursor.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Reading the desktop's scale from the X resources' Xft.dpi, and SDL's window units per point.
 #include "native/src/display_scale.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// GPU bring-up of the desktop host and the surface's format choice and configuration.
 #include "native/src/gpu_setup.h"
 
 #include "native/src/window_handle.h"

@@ -1,3 +1,4 @@
+// The event loop's waits, frame decisions and deadlines.
 #include "native/src/pacing.h"
 
 #include "core/src/frame.h"

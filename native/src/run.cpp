@@ -1,3 +1,4 @@
+// The program's run: start-up, the event loop and its frames, and the end of a failed start.
 #include "native/src/run.h"
 
 #include "core/src/app_state.h"

@@ -1,3 +1,4 @@
+// SDL2's events as the host's records, and the window's pixel density and display scale.
 #include "native/src/sdl_events.h"
 
 #include "native/src/display_scale.h"

@@ -1,3 +1,5 @@
+// Start-up pieces: the logger, video driver choice, the main window's size and place, the
+// start-up language, "--debug" and the fatal-error box.
 #include "native/src/startup.h"
 
 #include "native/src/display_scale.h"

@@ -1,3 +1,4 @@
+// SDL events into the core's input records: keys, mouse and pen samples, modifiers and wheels.
 #include "native/src/translate.h"
 
 #include "platform/gui/input.h"

@@ -1,3 +1,4 @@
+// The X11 or Wayland window behind an SDL window, for the GPU surface.
 #include "native/src/window_handle.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Which surface format the host picks, and which formats count as sRGB.
 #include "native/src/gpu_setup.h"
 
 #include <gtest/gtest.h>

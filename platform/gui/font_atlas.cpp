@@ -1,3 +1,5 @@
+// The font atlas: faces read from the font data, fonts built on request per size in
+// pixels, and the atlas image rebuilt when the pixel scale or the fonts change.
 #include "platform/gui/font_atlas.h"
 
 #include <cmath>

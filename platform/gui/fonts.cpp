@@ -1,4 +1,5 @@
-#include "fonts.h"
+// Font definitions: the font entries by key and the families of fallback keys.
+#include "platform/gui/fonts.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// Matching modifiers logically, and the logical keys' names both ways.
 #include "platform/gui/input.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The toolkit's WebGPU renderer: its shader and pipeline, the textures with their samplers,
+// and the buffers and draw calls of each frame's meshes.
 #include "platform/gui/renderer.h"
 
 #include <algorithm>

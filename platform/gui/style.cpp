@@ -1,4 +1,6 @@
-#include "style.h"
+// Colour arithmetic, the dark and light visuals, and the default style with the fonts of
+// its text roles.
+#include "platform/gui/style.h"
 
 #include <cmath>
 

@@ -1,3 +1,5 @@
+// The GPU layer's helpers: error and loss reports, waiting for requests, the instance,
+// adapter and device, and buffers with initial contents.
 #include "platform/webgpu/gpu.h"
 
 #include <spdlog/spdlog.h>

@@ -1,3 +1,4 @@
+// The headless device and the read-back of textures and buffers through staging buffers.
 #include "platform/webgpu/headless.h"
 
 #include <cstdio>

@@ -8,12 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "camera.h"
-#include "clay.h"
+#include "core/src/camera.h"
+#include "core/src/clay.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/src/view_target.h"
 #include "platform/webgpu/headless.h"
-#include "sculpt/sculpt_state.h"
-#include "sculpt/sphere.h"
-#include "view_target.h"
 
 namespace {
 

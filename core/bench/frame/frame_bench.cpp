@@ -10,9 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app_state.h"
+#include "core/src/app_state.h"
+#include "core/src/ui_frame.h"
 #include "platform/webgpu/headless.h"
-#include "ui_frame.h"
 
 namespace {
 

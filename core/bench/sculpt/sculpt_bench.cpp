@@ -1,3 +1,5 @@
+// Costs of the sculpt engine: building the sphere and its state, refits, ray casts, ball
+// queries, dabs and their upkeep, and whole strokes.
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -6,8 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
 
-#include "sculpt/sculpt_state.h"
-#include "sculpt/sphere.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/sculpt/sphere.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "sculpt/bvh.h"
+// The hierarchy's median build, exact refits, ball queries and the watertight ray cast.
+#include "core/src/sculpt/bvh.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,17 +8,17 @@
 #include <limits>
 
 
-#include "sculpt/invariant.h"
-#include "sculpt/lanes.h"
-#include "sculpt/select.h"
+#include "core/src/sculpt/invariant.h"
+#include "core/src/sculpt/lanes.h"
+#include "core/src/sculpt/select.h"
 
 namespace sculpt {
 namespace {
 
-constexpr float kFloatMax = std::numeric_limits<float>::max();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float FLOAT_MAX = std::numeric_limits<float>::max();
+constexpr float INF = std::numeric_limits<float>::infinity();
 // 1 + 2 * gamma(3), gamma(n) = n u / (1 - n u), u = 2^-24: the bound on three roundings, twice.
-constexpr float kFarWidening = 1.0f + 2.0f * (3.0f * 0x1p-24f / (1.0f - 3.0f * 0x1p-24f));
+constexpr float FAR_WIDENING = 1.0f + 2.0f * (3.0f * 0x1p-24f / (1.0f - 3.0f * 0x1p-24f));
 
 // Key whose signed-integer order is the IEEE 754 total order of the float.
 int32_t total_order_key(float f) {
@@ -31,7 +32,7 @@ class NodeStack {
  public:
   bool empty() const { return size_ == 0; }
   void push(uint32_t node) {
-    if (size_ < kInline) [[likely]] {
+    if (size_ < INLINE) [[likely]] {
       inline_[size_] = node;
       ++size_;
     } else {
@@ -40,7 +41,7 @@ class NodeStack {
   }
   uint32_t pop() {
     --size_;
-    if (size_ < kInline) [[likely]] {
+    if (size_ < INLINE) [[likely]] {
       return inline_[size_];
     }
     return pop_spilled();
@@ -57,8 +58,8 @@ class NodeStack {
     return node;
   }
 
-  static constexpr std::size_t kInline = 64;
-  uint32_t inline_[kInline];
+  static constexpr std::size_t INLINE = 64;
+  uint32_t inline_[INLINE];
   std::vector<uint32_t> spill_;
   std::size_t size_ = 0;
 };
@@ -219,7 +220,7 @@ void Bvh::View::fit(BvhNode& node) const {
   // min(p, lo) keeps lo unless p < lo, max(p, hi) keeps hi unless p > hi.
   static_assert(offsetof(BvhNode, min) == 0 && offsetof(BvhNode, max) == 12 && sizeof(BvhNode) == 32);
   if (node.count > 0) {
-    __m128 lo = _mm_set1_ps(kFloatMax), hi = _mm_set1_ps(-kFloatMax);
+    __m128 lo = _mm_set1_ps(FLOAT_MAX), hi = _mm_set1_ps(-FLOAT_MAX);
     for (uint32_t k = 0; k < node.count; ++k) {
       for (const uint32_t c : leaf_triangle(node, k)) {
         const __m128 p = load_position(positions, c);
@@ -238,7 +239,7 @@ void Bvh::View::fit(BvhNode& node) const {
   }
 #else
   if (node.count > 0) {
-    glm::vec3 lo(kFloatMax), hi(-kFloatMax);
+    glm::vec3 lo(FLOAT_MAX), hi(-FLOAT_MAX);
     for (uint32_t k = 0; k < node.count; ++k) {
       for (const uint32_t c : leaf_triangle(node, k)) {
         const glm::vec3& p = positions[c];
@@ -498,15 +499,15 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
   const float inv[3] = {1.0f / d.x, 1.0f / d.y, 1.0f / d.z};
   const float org[3] = {o.x, o.y, o.z};
   const RayTriangleTest test(o, d);
-  float best_t = kInfinity;
+  float best_t = INF;
   uint32_t best_triangle = 0;
 
   NodeStack stack;
   stack.push(0);
   while (!stack.empty()) {
     const BvhNode& node = view.node(stack.pop());
-    float t_near = -kInfinity;
-    float t_far = kInfinity;
+    float t_near = -INF;
+    float t_far = INF;
     const float bmin[3] = {node.min.x, node.min.y, node.min.z};
     const float bmax[3] = {node.max.x, node.max.y, node.max.z};
     for (int a = 0; a < 3; ++a) {
@@ -522,7 +523,7 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
     }
     // Each slab distance carries up to three roundings; widening the far end by twice
     // that keeps a ray through a box's edge or corner from being pruned.
-    t_far *= kFarWidening;
+    t_far *= FAR_WIDENING;
     if (!(t_far >= std::max(t_near, 0.0f) && t_near <= best_t)) {
       continue;
     }
@@ -540,7 +541,7 @@ std::optional<RayHit> Bvh::raycast(const Mesh& mesh, glm::vec3 origin, glm::vec3
       }
     }
   }
-  if (best_t < kInfinity) {
+  if (best_t < INF) {
     best = RayHit{best_t, glm::vec3(o.x + best_t * d.x, o.y + best_t * d.y, o.z + best_t * d.z), best_triangle};
   }
   return best;

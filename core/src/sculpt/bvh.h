@@ -1,3 +1,5 @@
+// The bounding-box hierarchy over the mesh's triangles: build, refits after edits,
+// ball queries and watertight ray casts.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "sculpt/mesh.h"
+#include "core/src/sculpt/mesh.h"
 
 namespace sculpt {
 

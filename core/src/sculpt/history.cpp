@@ -1,11 +1,12 @@
-#include "sculpt/history.h"
+// Strokes and the history: the move grab, ending a stroke into an undo entry, undo and redo.
+#include "core/src/sculpt/history.h"
 
 #include <cmath>
 #include <functional>
 #include <utility>
 
-#include "sculpt/invariant.h"
-#include "sculpt/sculpt_state.h"
+#include "core/src/sculpt/invariant.h"
+#include "core/src/sculpt/sculpt_state.h"
 
 namespace sculpt {
 namespace {

@@ -1,3 +1,4 @@
+// Undo history records: one stroke's changed vertices, and the vertices a move grab holds.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-#pragma once
-
 // Broken invariants end the process: the engine never continues on corrupt indices.
+#pragma once
 
 namespace sculpt {
 

@@ -1,7 +1,6 @@
-#pragma once
-
 // Four-lane helpers for the hot loops. Each lane does exactly the scalar operation
 // (no fused multiply-add, no reordering), so results are bit for bit the scalar ones.
+#pragma once
 
 #include <cstddef>
 #include <cstdint>

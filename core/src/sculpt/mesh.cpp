@@ -1,4 +1,6 @@
-#include "sculpt/mesh.h"
+// The mesh's normal updates around moved vertices, its GPU records, and the end of the
+// process on a broken invariant.
+#include "core/src/sculpt/mesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sculpt/invariant.h"
-#include "sculpt/lanes.h"
+#include "core/src/sculpt/invariant.h"
+#include "core/src/sculpt/lanes.h"
 
 namespace sculpt {
 

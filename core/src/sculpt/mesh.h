@@ -1,3 +1,5 @@
+// The editable mesh: positions, normals, triangles and adjacency, the per-pass visit marks
+// and the record the GPU reads.
 #pragma once
 
 #include <array>
@@ -9,7 +11,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "sculpt/invariant.h"
+#include "core/src/sculpt/invariant.h"
 
 namespace sculpt {
 

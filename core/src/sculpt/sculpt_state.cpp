@@ -1,4 +1,5 @@
-#include "sculpt/sculpt_state.h"
+// Dabs of each tool, the undo capture, and the box and dirty-chunk upkeep after an edit.
+#include "core/src/sculpt/sculpt_state.h"
 
 #include <algorithm>
 #include <cmath>

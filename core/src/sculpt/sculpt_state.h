@@ -1,3 +1,5 @@
+// The sculpt engine's record and its edits: dabs of each tool, move grabs, strokes with
+// their undo history, and the box and dirty-chunk upkeep after each.
 #pragma once
 
 #include <cmath>
@@ -8,9 +10,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "sculpt/bvh.h"
-#include "sculpt/history.h"
-#include "sculpt/mesh.h"
+#include "core/src/sculpt/bvh.h"
+#include "core/src/sculpt/history.h"
+#include "core/src/sculpt/mesh.h"
 
 namespace sculpt {
 

@@ -1,4 +1,6 @@
-#include "sculpt/select.h"
+// The keyed selection of the hierarchy build and the centroid extents, in four lanes where
+// SSE2 is there.
+#include "core/src/sculpt/select.h"
 
 #include <algorithm>
 #include <bit>
@@ -123,9 +125,9 @@ float from_key(int32_t key) {
 }  // namespace
 
 void centroid_extents(const KeyedTriangle* first, const KeyedTriangle* last, float extents[3]) {
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-  float lo[3] = {kInf, kInf, kInf};
-  float hi[3] = {-kInf, -kInf, -kInf};
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  float lo[3] = {INF, INF, INF};
+  float hi[3] = {-INF, -INF, -INF};
   const KeyedTriangle* p = first;
 #if defined(__SSE2__)
   // Four independent running bounds; min(c, lo) keeps lo when c is NaN, like std::min(lo, c).
@@ -133,8 +135,8 @@ void centroid_extents(const KeyedTriangle* first, const KeyedTriangle* last, flo
     const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
     return _mm_castsi128_ps(_mm_xor_si128(k, _mm_srli_epi32(_mm_srai_epi32(k, 31), 1)));
   };
-  __m128 lo0 = _mm_set1_ps(kInf), lo1 = lo0, lo2 = lo0, lo3 = lo0;
-  __m128 hi0 = _mm_set1_ps(-kInf), hi1 = hi0, hi2 = hi0, hi3 = hi0;
+  __m128 lo0 = _mm_set1_ps(INF), lo1 = lo0, lo2 = lo0, lo3 = lo0;
+  __m128 hi0 = _mm_set1_ps(-INF), hi1 = hi0, hi2 = hi0, hi3 = hi0;
   for (; last - p >= 4; p += 4) {
     const __m128 c0 = decode(p), c1 = decode(p + 1), c2 = decode(p + 2), c3 = decode(p + 3);
     lo0 = _mm_min_ps(c0, lo0);

@@ -1,3 +1,5 @@
+// Our own nth-element selection, so that the hierarchy's layout does not depend on the
+// standard library; and the keyed triangle form the hierarchy build selects on.
 #pragma once
 
 #include <algorithm>

@@ -1,4 +1,6 @@
-#include "sculpt/sphere.h"
+// Building the starting sphere: icosahedron, subdivision with an edge-midpoint table,
+// Morton renumbering, adjacency and normals.
+#include "core/src/sculpt/sphere.h"
 
 #include <algorithm>
 #include <array>
@@ -6,37 +8,37 @@
 #include <cmath>
 #include <limits>
 
-#include "sculpt/invariant.h"
+#include "core/src/sculpt/invariant.h"
 
 namespace sculpt {
 namespace {
 
-constexpr float kIcoA = std::bit_cast<float>(0x3F069650u);  // 0.5257311
-constexpr float kIcoB = std::bit_cast<float>(0x3F59C440u);  // 0.8506508
+constexpr float ICO_A = std::bit_cast<float>(0x3F069650u);  // 0.5257311
+constexpr float ICO_B = std::bit_cast<float>(0x3F59C440u);  // 0.8506508
 
-constexpr std::array<glm::vec3, 12> kIcosahedronVertices = {{
-    {-kIcoA, kIcoB, 0.0f},
-    {kIcoA, kIcoB, 0.0f},
-    {-kIcoA, -kIcoB, 0.0f},
-    {kIcoA, -kIcoB, 0.0f},
-    {0.0f, -kIcoA, kIcoB},
-    {0.0f, kIcoA, kIcoB},
-    {0.0f, -kIcoA, -kIcoB},
-    {0.0f, kIcoA, -kIcoB},
-    {kIcoB, 0.0f, -kIcoA},
-    {kIcoB, 0.0f, kIcoA},
-    {-kIcoB, 0.0f, -kIcoA},
-    {-kIcoB, 0.0f, kIcoA},
+constexpr std::array<glm::vec3, 12> ICOSAHEDRON_VERTICES = {{
+    {-ICO_A, ICO_B, 0.0f},
+    {ICO_A, ICO_B, 0.0f},
+    {-ICO_A, -ICO_B, 0.0f},
+    {ICO_A, -ICO_B, 0.0f},
+    {0.0f, -ICO_A, ICO_B},
+    {0.0f, ICO_A, ICO_B},
+    {0.0f, -ICO_A, -ICO_B},
+    {0.0f, ICO_A, -ICO_B},
+    {ICO_B, 0.0f, -ICO_A},
+    {ICO_B, 0.0f, ICO_A},
+    {-ICO_B, 0.0f, -ICO_A},
+    {-ICO_B, 0.0f, ICO_A},
 }};
 
-constexpr std::array<Triangle, 20> kIcosahedronFaces = {{
+constexpr std::array<Triangle, 20> ICOSAHEDRON_FACES = {{
     {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
     {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
     {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
     {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1},
 }};
 
-constexpr uint64_t kEmptyKey = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t EMPTY_KEY = std::numeric_limits<uint64_t>::max();
 
 uint64_t edge_key(uint32_t lo, uint32_t hi) { return (uint64_t{lo} << 32) | hi; }
 
@@ -86,7 +88,7 @@ std::vector<Triangle> subdivide(const std::vector<Triangle>& triangles, std::vec
 EdgeMap::EdgeMap(std::size_t expected_edges) {
   // At most half full, so probes stay short.
   const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, expected_edges * 2));
-  keys_.assign(slots, kEmptyKey);
+  keys_.assign(slots, EMPTY_KEY);
   values_.assign(slots, 0);
   mask_ = slots - 1;
 }
@@ -107,7 +109,7 @@ const uint32_t* EdgeMap::find(uint32_t lo, uint32_t hi) const {
     if (keys_[s] == key) {
       return &values_[s];
     }
-    if (keys_[s] == kEmptyKey) {
+    if (keys_[s] == EMPTY_KEY) {
       return nullptr;
     }
   }
@@ -118,7 +120,7 @@ void EdgeMap::insert(uint32_t lo, uint32_t hi, uint32_t vertex) {
   if ((size_ + 1) * 2 > keys_.size()) {
     EdgeMap bigger(keys_.size());
     for (std::size_t s = 0; s < keys_.size(); ++s) {
-      if (keys_[s] != kEmptyKey) {
+      if (keys_[s] != EMPTY_KEY) {
         bigger.insert(static_cast<uint32_t>(keys_[s] >> 32), static_cast<uint32_t>(keys_[s]), values_[s]);
       }
     }
@@ -126,7 +128,7 @@ void EdgeMap::insert(uint32_t lo, uint32_t hi, uint32_t vertex) {
   }
   const uint64_t key = edge_key(lo, hi);
   std::size_t s = slot_of(key);
-  while (keys_[s] != kEmptyKey) {
+  while (keys_[s] != EMPTY_KEY) {
     s = (s + 1) & mask_;
   }
   keys_[s] = key;
@@ -153,8 +155,8 @@ uint32_t midpoint_vertex(uint32_t i, uint32_t j, EdgeMap& edges, std::vector<glm
 }
 
 std::vector<uint32_t> morton_codes(std::span<const glm::vec3> positions) {
-  constexpr float kMax = std::numeric_limits<float>::max();
-  glm::vec3 lo(kMax), hi(-kMax);
+  constexpr float MAX = std::numeric_limits<float>::max();
+  glm::vec3 lo(MAX), hi(-MAX);
   for (const glm::vec3& p : positions) {
     lo = glm::vec3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
     hi = glm::vec3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
@@ -198,8 +200,8 @@ std::vector<uint32_t> morton_order(std::span<const glm::vec3> positions) {
 }
 
 Mesh build_icosphere_mesh(uint32_t subdivisions) {
-  std::vector<glm::vec3> positions(kIcosahedronVertices.begin(), kIcosahedronVertices.end());
-  std::vector<Triangle> triangles(kIcosahedronFaces.begin(), kIcosahedronFaces.end());
+  std::vector<glm::vec3> positions(ICOSAHEDRON_VERTICES.begin(), ICOSAHEDRON_VERTICES.end());
+  std::vector<Triangle> triangles(ICOSAHEDRON_FACES.begin(), ICOSAHEDRON_FACES.end());
   for (uint32_t step = 0; step < subdivisions; ++step) {
     triangles = subdivide(triangles, positions);
   }

@@ -1,3 +1,4 @@
+// The starting sphere: the subdivided icosahedron, renumbered along the Morton curve.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "sculpt/mesh.h"
+#include "core/src/sculpt/mesh.h"
 
 namespace sculpt {
 

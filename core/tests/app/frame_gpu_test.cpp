@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app_state.h"
-#include "gpu_calls.h"
-#include "support.h"
-#include "ui_frame.h"
+#include "core/src/app_state.h"
+#include "core/tests/app/gpu_calls.h"
+#include "core/tests/app/support.h"
+#include "core/src/ui_frame.h"
 
 namespace app {
 namespace {

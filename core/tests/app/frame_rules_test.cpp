@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame.h"
+#include "core/src/frame.h"
 
 namespace app {
 namespace {

@@ -1,4 +1,5 @@
-#include "gpu_calls.h"
+// The recording layer over the GPU calls: each wrapped call is noted, then passed to Dawn.
+#include "core/tests/app/gpu_calls.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app_state.h"
-#include "support.h"
-#include "theme.h"
+#include "core/src/app_state.h"
+#include "core/src/theme.h"
+#include "core/tests/app/support.h"
 
 namespace app {
 namespace {

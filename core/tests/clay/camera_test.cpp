@@ -1,4 +1,5 @@
-#include "camera.h"
+// The orbit camera: starting view, eye and planes, matrices, clamped aspect and rays.
+#include "core/src/camera.h"
 
 #include <bit>
 #include <cmath>
@@ -14,8 +15,8 @@
 namespace app {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float QUIET_NAN = std::numeric_limits<float>::quiet_NaN();
+constexpr float INF = std::numeric_limits<float>::infinity();
 
 void expect_vec_near(const glm::vec3& got, const glm::vec3& want, float tol, const std::string& what) {
   EXPECT_NEAR(got.x, want.x, tol) << what << " x";
@@ -145,8 +146,8 @@ TEST(Camera, AspectIsClampedBeforeUse) {
     float used;
   };
   const std::vector<Case> cases = {
-      {"zero", 0.0f, MIN_ASPECT},    {"negative", -3.0f, MIN_ASPECT},     {"NaN", kNaN, MIN_ASPECT},
-      {"-inf", -kInf, MIN_ASPECT},   {"tiny", 0.0005f, MIN_ASPECT},       {"wide 800x400", 800.0f / 400.0f, 2.0f},
+      {"zero", 0.0f, MIN_ASPECT},    {"negative", -3.0f, MIN_ASPECT},     {"NaN", QUIET_NAN, MIN_ASPECT},
+      {"-inf", -INF, MIN_ASPECT},   {"tiny", 0.0005f, MIN_ASPECT},       {"wide 800x400", 800.0f / 400.0f, 2.0f},
       {"tall", 0.25f, 0.25f},
   };
   for (const auto& k : cases) {
@@ -164,7 +165,7 @@ TEST(Camera, CentreRayStartsOnTheNearPlaneAlongForward) {
   const Camera::Basis b = c.basis();
   const glm::vec3 expected_origin = c.eye() + 0.054f * b.forward;
   expect_vec_near(expected_origin, {0.0f, 0.640f, 5.308f}, 1e-3f, "documented origin");
-  for (float aspect : {0.3f, 1.0f, 16.0f / 9.0f, 0.0f, kNaN}) {
+  for (float aspect : {0.3f, 1.0f, 16.0f / 9.0f, 0.0f, QUIET_NAN}) {
     const Ray r = screen_ray(c, 0.0f, 0.0f, aspect);
     expect_vec_near(r.origin, expected_origin, 1e-4f, "origin at aspect " + std::to_string(aspect));
     expect_vec_near(r.direction, b.forward, 1e-5f, "direction at aspect " + std::to_string(aspect));
@@ -215,7 +216,7 @@ TEST(Camera, WorldPerPoint) {
       {5.4f, 800.0f, 0.00426f},
       {5.4f, 0.5f, full},  // heights below one point count as one
       {5.4f, 0.0f, full},
-      {5.4f, kNaN, full},
+      {5.4f, QUIET_NAN, full},
       {2.7f, 400.0f, 0.00426f},
   };
   for (const auto& k : cases) {

@@ -1,3 +1,5 @@
+// The clay's CPU side: lighting constants, the uniform block's bytes, dirty ranges, the sRGB
+// curve and view pixel sizes.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -9,15 +11,15 @@
 #include <glm/matrix.hpp>
 #include <gtest/gtest.h>
 
-#include "camera.h"
-#include "clay.h"
-#include "view_target.h"
+#include "core/src/camera.h"
+#include "core/src/clay.h"
+#include "core/src/view_target.h"
 
 namespace app {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float QUIET_NAN = std::numeric_limits<float>::quiet_NaN();
+constexpr float INF = std::numeric_limits<float>::infinity();
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
@@ -129,8 +131,8 @@ TEST(ViewPixelSize, RoundsHalfAwayAndSaturates) {
   };
   const std::vector<Case> cases = {
       {100.5f, 1.0f, 101}, {100.4f, 1.0f, 100}, {100.0f, 1.5f, 150},   {0.5f, 1.0f, 1},
-      {0.0f, 1.0f, 0},     {-20.0f, 1.0f, 0},   {-0.5f, 1.0f, 0},      {kNaN, 1.0f, 0},
-      {100.0f, kNaN, 0},   {kInf, 1.0f, UINT32_MAX}, {5e9f, 1.0f, UINT32_MAX}, {-kInf, 2.0f, 0},
+      {0.0f, 1.0f, 0},     {-20.0f, 1.0f, 0},   {-0.5f, 1.0f, 0},      {QUIET_NAN, 1.0f, 0},
+      {100.0f, QUIET_NAN, 0},   {INF, 1.0f, UINT32_MAX}, {5e9f, 1.0f, UINT32_MAX}, {-INF, 2.0f, 0},
       {720.25f, 2.0f, 1441},
   };
   for (const auto& c : cases) {

@@ -12,14 +12,14 @@
 #include <glm/mat4x4.hpp>
 #include <gtest/gtest.h>
 
-#include "camera.h"
-#include "clay.h"
-#include "gpu_support.h"
+#include "core/src/camera.h"
+#include "core/src/clay.h"
+#include "core/src/sculpt/mesh.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/src/view_target.h"
+#include "core/tests/clay/gpu_support.h"
 #include "platform/webgpu/headless.h"
-#include "sculpt/mesh.h"
-#include "sculpt/sculpt_state.h"
-#include "sculpt/sphere.h"
-#include "view_target.h"
 
 namespace app {
 extern const char* const embedded_wgsl_clay;
@@ -66,7 +66,7 @@ void draw_frame(const gpu::HeadlessGpu& g, const ClayPipeline& pipeline, const C
   submit(g, encoder);
 }
 
-constexpr std::array<int, 4> kBlack{0, 0, 0, 255};
+constexpr std::array<int, 4> BLACK{0, 0, 0, 255};
 
 TEST(ClayBuffers, StartingSphereSizesAndContents) {
   REQUIRE_GPU(g);
@@ -172,7 +172,7 @@ std::uint32_t covered_run(const Image& image, bool horizontal) {
   const std::uint32_t length = horizontal ? image.width : image.height;
   for (std::uint32_t i = 0; i < length; ++i) {
     const auto p = horizontal ? image.at(i, image.height / 2) : image.at(image.width / 2, i);
-    if (p != kBlack) ++count;
+    if (p != BLACK) ++count;
   }
   return count;
 }
@@ -204,19 +204,19 @@ std::optional<int> predicted_sphere_grey(const Camera& camera, double x, double 
 
 class ClayPicture : public ::testing::Test {
  protected:
-  static constexpr std::uint32_t kSize = 256;
+  static constexpr std::uint32_t SIZE = 256;
 };
 
 TEST_F(ClayPicture, StartingSphereWithTheDefaultCamera) {
   REQUIRE_GPU(g);
   const ClayPipeline pipeline(g.device);
   const ClayBuffers buffers(g.device, sphere());
-  const ViewTarget target0(g.device, kSize, kSize);
+  const ViewTarget target0(g.device, SIZE, SIZE);
   const ViewTarget target1(g.device, 96, 64);
 
   // Draw the sphere into the reference target first: the real frame must clear it again.
   draw_frame(g, pipeline, buffers, Camera{}, target1, target0);
-  ASSERT_NE(read_target(g, target1).at(48, 32), kBlack);
+  ASSERT_NE(read_target(g, target1).at(48, 32), BLACK);
 
   draw_frame(g, pipeline, buffers, Camera{}, target0, target1);
   const Image image = read_target(g, target0);
@@ -224,7 +224,7 @@ TEST_F(ClayPicture, StartingSphereWithTheDefaultCamera) {
   EXPECT_EQ(gpu::error_count(), 0u);
 
   // A surface facing the viewer at the centre: light factor ≈ 0.70, about 167/255 once encoded.
-  const auto centre = image.at(kSize / 2, kSize / 2);
+  const auto centre = image.at(SIZE / 2, SIZE / 2);
   EXPECT_NEAR(centre[0], 167, 2);
   EXPECT_EQ(centre[1], centre[0]);
   EXPECT_EQ(centre[2], centre[0]);
@@ -232,39 +232,39 @@ TEST_F(ClayPicture, StartingSphereWithTheDefaultCamera) {
 
   // The unit sphere at 5.4 units with a 35° field of view: radius ≈ tan(asin(1 / 5.4)) / tan(17.5°)
   // of the half height.
-  const double radius_px = std::tan(std::asin(1.0 / 5.4)) / std::tan(Camera{}.fov / 2.0) * (kSize / 2.0);
+  const double radius_px = std::tan(std::asin(1.0 / 5.4)) / std::tan(Camera{}.fov / 2.0) * (SIZE / 2.0);
   std::size_t background = 0;
-  for (std::uint32_t y = 0; y < kSize; ++y) {
-    for (std::uint32_t x = 0; x < kSize; ++x) {
-      const double dx = x + 0.5 - kSize / 2.0, dy = y + 0.5 - kSize / 2.0;
+  for (std::uint32_t y = 0; y < SIZE; ++y) {
+    for (std::uint32_t x = 0; x < SIZE; ++x) {
+      const double dx = x + 0.5 - SIZE / 2.0, dy = y + 0.5 - SIZE / 2.0;
       const double r = std::sqrt(dx * dx + dy * dy);
       const auto p = image.at(x, y);
       if (r > radius_px + 2.0) {
         ++background;
-        ASSERT_EQ(p, kBlack) << "background at " << x << "," << y;
+        ASSERT_EQ(p, BLACK) << "background at " << x << "," << y;
       } else if (r < radius_px - 2.0) {
         ASSERT_EQ(p[3], 255) << x << "," << y;
-        ASSERT_NE(p, kBlack) << "clay at " << x << "," << y;
+        ASSERT_NE(p, BLACK) << "clay at " << x << "," << y;
       }
     }
   }
-  EXPECT_GT(background, kSize * kSize / 2);
+  EXPECT_GT(background, SIZE * SIZE / 2);
 
   // The key light comes from the upper left: the rim there is lighter than at the lower right.
   const double d = 0.85 * radius_px / std::sqrt(2.0);
-  const auto upper_left = image.at(static_cast<std::uint32_t>(kSize / 2.0 - d), static_cast<std::uint32_t>(kSize / 2.0 - d));
-  const auto lower_right = image.at(static_cast<std::uint32_t>(kSize / 2.0 + d), static_cast<std::uint32_t>(kSize / 2.0 + d));
+  const auto upper_left = image.at(static_cast<std::uint32_t>(SIZE / 2.0 - d), static_cast<std::uint32_t>(SIZE / 2.0 - d));
+  const auto lower_right = image.at(static_cast<std::uint32_t>(SIZE / 2.0 + d), static_cast<std::uint32_t>(SIZE / 2.0 + d));
   EXPECT_GT(upper_left[0], lower_right[0] + 40) << upper_left[0] << " vs " << lower_right[0];
   EXPECT_GT(upper_left[0], centre[0]);
 
   // Everywhere inside the silhouette the shading follows the lighting model; the mesh is
   // faceted and multisampled, so allow a few levels.
   int compared = 0;
-  for (std::uint32_t y = 4; y < kSize; y += 8) {
-    for (std::uint32_t x = 4; x < kSize; x += 8) {
-      const double dx = x + 0.5 - kSize / 2.0, dy = y + 0.5 - kSize / 2.0;
+  for (std::uint32_t y = 4; y < SIZE; y += 8) {
+    for (std::uint32_t x = 4; x < SIZE; x += 8) {
+      const double dx = x + 0.5 - SIZE / 2.0, dy = y + 0.5 - SIZE / 2.0;
       if (std::sqrt(dx * dx + dy * dy) > 0.95 * radius_px) continue;
-      const std::optional<int> want = predicted_sphere_grey(Camera{}, x + 0.5, y + 0.5, kSize, kSize);
+      const std::optional<int> want = predicted_sphere_grey(Camera{}, x + 0.5, y + 0.5, SIZE, SIZE);
       ASSERT_TRUE(want.has_value()) << x << "," << y;
       ASSERT_NEAR(image.at(x, y)[0], *want, 3) << "pixel " << x << "," << y;
       ++compared;
@@ -274,7 +274,7 @@ TEST_F(ClayPicture, StartingSphereWithTheDefaultCamera) {
 
   for (std::uint32_t y = 0; y < reference.height; ++y) {
     for (std::uint32_t x = 0; x < reference.width; ++x) {
-      ASSERT_EQ(reference.at(x, y), kBlack) << "reference view at " << x << "," << y;
+      ASSERT_EQ(reference.at(x, y), BLACK) << "reference view at " << x << "," << y;
     }
   }
 }

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "camera.h"
-#include "clay.h"
+#include "core/src/camera.h"
+#include "core/src/clay.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/src/view_target.h"
+#include "core/tests/clay/gpu_support.h"
 #include "platform/gui/renderer.h"
-#include "gpu_support.h"
 #include "platform/webgpu/headless.h"
-#include "sculpt/sphere.h"
-#include "view_target.h"
 
 namespace app {
 namespace {

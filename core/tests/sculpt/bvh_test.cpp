@@ -1,3 +1,5 @@
+// The hierarchy: tree shape, ray casts and ball queries against brute force, exact boxes after
+// edits, and the order ties are broken in.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -9,10 +11,10 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "sculpt/bvh.h"
-#include "sculpt/sculpt_state.h"
-#include "sculpt/sphere.h"
-#include "support.h"
+#include "core/src/sculpt/bvh.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/tests/sculpt/support.h"
 
 namespace sculpt {
 namespace {

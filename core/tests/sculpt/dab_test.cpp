@@ -1,3 +1,4 @@
+// Dabs of each tool, symmetry, the undo capture and the dirty chunks.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -8,8 +9,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "sculpt/sculpt_state.h"
-#include "support.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/tests/sculpt/support.h"
 
 namespace sculpt {
 namespace {

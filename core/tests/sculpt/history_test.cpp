@@ -1,3 +1,4 @@
+// Strokes, move grabs, undo and redo.
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -7,8 +8,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "sculpt/sculpt_state.h"
-#include "support.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/tests/sculpt/support.h"
 
 namespace sculpt {
 namespace {

@@ -1,3 +1,4 @@
+// The mesh: visit marks, normal updates around moved vertices and the GPU records.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sculpt/mesh.h"
-#include "sculpt/sphere.h"
-#include "support.h"
+#include "core/src/sculpt/mesh.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/tests/sculpt/support.h"
 
 namespace sculpt {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(NormalUpdate, UnmovedPositionsGiveBackTheSameBits) {
 }
 
 TEST_F(NormalUpdate, NoDirectionGivesUp) {
-  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float QUIET_NAN = std::numeric_limits<float>::quiet_NaN();
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
   // A ring collapsed onto one point: every face term of vertex 5 is zero.
   std::vector<uint32_t> changed{5};
@@ -194,7 +195,7 @@ TEST_F(NormalUpdate, NoDirectionGivesUp) {
   EXPECT_TRUE(same_bits(mesh.normals[5], up));
 
   // A non-finite corner poisons every normal whose ring holds it.
-  mesh.positions[200] = glm::vec3(kNaN, 0.0f, 0.0f);
+  mesh.positions[200] = glm::vec3(QUIET_NAN, 0.0f, 0.0f);
   mesh.update_normals(std::vector<uint32_t>{200}, stamps, affected);
   for (const uint32_t a : affected) EXPECT_TRUE(same_bits(mesh.normals[a], up)) << a;
 

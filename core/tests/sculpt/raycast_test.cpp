@@ -1,3 +1,5 @@
+// No ray slips through the surface: ray casts checked against a double-precision oracle,
+// and the watertight test on shared edges.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -14,9 +16,9 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "sculpt/bvh.h"
-#include "sculpt/sculpt_state.h"
-#include "support.h"
+#include "core/src/sculpt/bvh.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/tests/sculpt/support.h"
 
 // A million rays per case; the sanitizer build checks the same cases with fewer.
 #ifndef MAQ_WATERTIGHT_RAYS
@@ -52,13 +54,13 @@ class DoubleOracle {
     for (std::size_t i = bvh.nodes.size(); i-- > 0;) {
       const BvhNode& node = bvh.nodes[i];
       Box& box = boxes_[i];
-      box.lo = {kInf, kInf, kInf};
-      box.hi = {-kInf, -kInf, -kInf};
+      box.lo = {INF, INF, INF};
+      box.hi = {-INF, -INF, -INF};
       for (uint32_t k = 0; k < node.count; ++k) {
         for (const uint32_t c : mesh.triangles[bvh.triangle_order[node.first + k]]) {
           for (int a = 0; a < 3; ++a) {
-            box.lo[a] = std::min(box.lo[a], double{mesh.positions[c][a]} - kPad);
-            box.hi[a] = std::max(box.hi[a], double{mesh.positions[c][a]} + kPad);
+            box.lo[a] = std::min(box.lo[a], double{mesh.positions[c][a]} - PAD);
+            box.hi[a] = std::max(box.hi[a], double{mesh.positions[c][a]} + PAD);
           }
         }
       }
@@ -76,17 +78,17 @@ class DoubleOracle {
     const std::array<double, 3> d{direction.x, direction.y, direction.z};
     const std::array<double, 3> inv{1.0 / d[0], 1.0 / d[1], 1.0 / d[2]};
     hits_.clear();
-    double nearest = kInf, bound = kInf;
+    double nearest = INF, bound = INF;
     std::vector<uint32_t>& stack = stack_;
     stack.assign(1, 0);
     while (!stack.empty()) {
       const uint32_t index = stack.back();
       stack.pop_back();
       const Box& box = boxes_[index];
-      double t_near = -kInf, t_far = kInf;
+      double t_near = -INF, t_far = INF;
       for (int a = 0; a < 3; ++a) {
         if (d[a] == 0.0) {
-          if (o[a] < box.lo[a] || o[a] > box.hi[a]) t_far = -kInf;
+          if (o[a] < box.lo[a] || o[a] > box.hi[a]) t_far = -INF;
           continue;
         }
         // The boxes are padded far beyond the rounding of these products.
@@ -106,7 +108,7 @@ class DoubleOracle {
         if (const auto hit = triangle_hit(o, d, tri)) {
           hits_.push_back(*hit);
           nearest = std::min(nearest, hit->t);
-          bound = nearest + kBehind * (1.0 + nearest);
+          bound = nearest + BEHIND * (1.0 + nearest);
         }
       }
     }
@@ -114,9 +116,9 @@ class DoubleOracle {
     result.alone = true;
     for (const Hit& h : hits_) {
       if (h.t > bound) continue;
-      if (h.t <= nearest + kSamePlace * (1.0 + nearest)) {
+      if (h.t <= nearest + SAME_PLACE * (1.0 + nearest)) {
         result.near.push_back(h);
-        result.crosses = result.crosses || h.cosine > kCrossing;
+        result.crosses = result.crosses || h.cosine > CROSSING;
       } else {
         result.alone = false;
       }
@@ -128,15 +130,15 @@ class DoubleOracle {
   struct Box {
     std::array<double, 3> lo, hi;
   };
-  static constexpr double kInf = std::numeric_limits<double>::infinity();
-  static constexpr double kPad = 1e-9;
-  static constexpr double kTolerance = 1e-9;
-  static constexpr double kSamePlace = 1e-6;
+  static constexpr double INF = std::numeric_limits<double>::infinity();
+  static constexpr double PAD = 1e-9;
+  static constexpr double TOLERANCE = 1e-9;
+  static constexpr double SAME_PLACE = 1e-6;
   // Hits within this distance (relative) behind the nearest are all collected: farther
   // than a float distance errs at the incidence the exact comparisons below accept.
-  static constexpr double kBehind = 1e-3;
+  static constexpr double BEHIND = 1e-3;
   // Incidence cosine above which the ray passes through the surface with room to spare.
-  static constexpr double kCrossing = 1e-4;
+  static constexpr double CROSSING = 1e-4;
 
   std::optional<Hit> triangle_hit(const std::array<double, 3>& o, const std::array<double, 3>& d,
                                   uint32_t tri) const {
@@ -162,7 +164,7 @@ class DoubleOracle {
     const double u = dot(tv, pv) / det;
     const auto qv = cross(tv, e1);
     const double v = dot(d, qv) / det;
-    if (u < -kTolerance || v < -kTolerance || u + v > 1.0 + kTolerance) return std::nullopt;
+    if (u < -TOLERANCE || v < -TOLERANCE || u + v > 1.0 + TOLERANCE) return std::nullopt;
     const double t = dot(e2, qv) / det;
     if (!(t > 0.0)) return std::nullopt;
     const auto n = cross(e1, e2);

@@ -1,3 +1,4 @@
+// Our selection against the standard library's nth_element, and the centroid extents.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -7,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sculpt/select.h"
+#include "core/src/sculpt/select.h"
 
 namespace sculpt {
 namespace {

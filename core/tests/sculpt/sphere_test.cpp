@@ -1,3 +1,4 @@
+// The starting sphere: counts, layout, geometry, adjacency, repeatability and Morton codes.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -5,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sculpt/sphere.h"
-#include "support.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/tests/sculpt/support.h"
 
 namespace sculpt {
 namespace {

@@ -1,11 +1,12 @@
-#include "support.h"
+// The sculpt tests' fixtures, built once per process, and their brute-force references.
+#include "core/tests/sculpt/support.h"
 
 #include <cmath>
 #include <limits>
 
 #include <glm/common.hpp>
 
-#include "sculpt/sphere.h"
+#include "core/src/sculpt/sphere.h"
 
 namespace sculpt::testing {
 
@@ -25,10 +26,10 @@ const SculptState& small_sphere_state() {
 }
 
 std::optional<std::size_t> first_inexact_box(const Mesh& mesh, const Bvh& bvh) {
-  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float MAX = std::numeric_limits<float>::max();
   for (std::size_t i = 0; i < bvh.nodes.size(); ++i) {
     const BvhNode& node = bvh.nodes[i];
-    glm::vec3 lo(kMax), hi(-kMax);
+    glm::vec3 lo(MAX), hi(-MAX);
     if (node.count > 0) {
       for (uint32_t k = node.first; k < node.first + node.count; ++k) {
         for (const uint32_t c : mesh.triangles[bvh.triangle_order[k]]) {

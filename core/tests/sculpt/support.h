@@ -1,3 +1,5 @@
+// Shared fixtures and references of the sculpt tests: the starting sphere, exact-box and
+// normal checks, and brute-force ray casts and ball queries.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +9,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "sculpt/bvh.h"
-#include "sculpt/mesh.h"
-#include "sculpt/sculpt_state.h"
+#include "core/src/sculpt/bvh.h"
+#include "core/src/sculpt/mesh.h"
+#include "core/src/sculpt/sculpt_state.h"
 
 namespace sculpt::testing {
 

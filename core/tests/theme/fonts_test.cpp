@@ -1,3 +1,5 @@
+// The font definitions and the embedded fonts: every shown character in each family, and
+// Noto's weight axis.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -9,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "embedded_fonts.h"
-#include "text.h"
-#include "theme.h"
+#include "core/fonts/embedded_fonts.h"
+#include "core/src/text.h"
+#include "core/src/theme.h"
 
 namespace {
 

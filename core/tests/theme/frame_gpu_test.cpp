@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "core/tests/gpu_testing.h"
-#include "gui/context.h"
-#include "gui/renderer.h"
+#include "platform/gui/context.h"
+#include "platform/gui/renderer.h"
 #include "platform/webgpu/headless.h"
-#include "panels.h"
-#include "text.h"
-#include "theme.h"
+#include "core/src/panels.h"
+#include "core/src/text.h"
+#include "core/src/theme.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
+// The installed styles of both themes and the palette's panel and text colours.
 #include <gtest/gtest.h>
 
-#include "theme.h"
+#include "core/src/theme.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 
 #include <imgui.h>
 
-#include "panels.h"
+#include "core/src/panels.h"
+#include "core/src/text.h"
+#include "core/src/theme.h"
+#include "core/src/ui_frame.h"
+#include "core/src/view_input.h"
+#include "core/tests/ui/ui_support.h"
 #include "platform/gui/font_atlas.h"
-#include "theme.h"
-#include "text.h"
-#include "ui_frame.h"
-#include "ui_support.h"
-#include "view_input.h"
 
 namespace app::ui_testing {
 namespace {

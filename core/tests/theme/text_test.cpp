@@ -1,9 +1,10 @@
+// The interface texts of every language and the language labels.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string_view>
 
-#include "text.h"
+#include "core/src/text.h"
 
 namespace {
 

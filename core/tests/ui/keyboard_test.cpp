@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sculpt/sculpt_state.h"
-#include "ui_support.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/tests/ui/ui_support.h"
 
 namespace app::ui_testing {
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input.h"
-#include "text.h"
-#include "ui_frame.h"
-#include "ui_support.h"
+#include "core/src/input.h"
+#include "core/src/text.h"
+#include "core/src/ui_frame.h"
+#include "core/tests/ui/ui_support.h"
 
 namespace app::ui_testing {
 namespace {

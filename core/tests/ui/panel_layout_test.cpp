@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "panels.h"
-#include "ui_support.h"
+#include "core/src/panels.h"
+#include "core/tests/ui/ui_support.h"
 
 namespace app::ui_testing {
 namespace {

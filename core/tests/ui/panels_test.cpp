@@ -1,10 +1,10 @@
 // The panels and their widgets, found by the cursor they ask for and used through the pointer.
 #include <gtest/gtest.h>
 
-#include "panels.h"
-#include "sculpt/sphere.h"
-#include "text.h"
-#include "ui_support.h"
+#include "core/src/panels.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/src/text.h"
+#include "core/tests/ui/ui_support.h"
 
 namespace app::ui_testing {
 namespace {

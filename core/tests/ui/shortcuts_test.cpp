@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "sculpt/bvh.h"
-#include "ui_support.h"
+#include "core/src/sculpt/bvh.h"
+#include "core/tests/ui/ui_support.h"
 
 namespace app::ui_testing {
 namespace {

@@ -1,11 +1,12 @@
-#include "ui_support.h"
+// The headless application of the UI tests, its input helpers and the pixel reads.
+#include "core/tests/ui/ui_support.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "sculpt/sculpt_state.h"
-#include "ui_frame.h"
+#include "core/src/sculpt/sculpt_state.h"
+#include "core/src/ui_frame.h"
 
 namespace app::ui_testing {
 

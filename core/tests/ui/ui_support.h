@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app_state.h"
+#include "core/src/app_state.h"
 #include "core/tests/gpu_testing.h"
 #include "platform/gui/input.h"
 #include "platform/webgpu/headless.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support.h"
+#include "core/tests/views/support.h"
 
 namespace app {
 namespace {

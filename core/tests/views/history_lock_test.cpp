@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "session_support.h"
+#include "core/tests/views/session_support.h"
 
 namespace app {
 namespace {

@@ -7,9 +7,9 @@
 #include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
-#include "camera.h"
-#include "sculpting.h"
-#include "view_input.h"
+#include "core/src/camera.h"
+#include "core/src/sculpting.h"
+#include "core/src/view_input.h"
 
 namespace app {
 namespace {

@@ -14,7 +14,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "session_support.h"
+#include "core/tests/views/session_support.h"
 
 namespace app {
 namespace {

@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app_state.h"
+#include "core/src/app_state.h"
 #include "core/tests/gpu_testing.h"
 #include "platform/webgpu/headless.h"
 

@@ -19,8 +19,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "sculpt/sphere.h"
-#include "session_support.h"
+#include "core/src/sculpt/sphere.h"
+#include "core/tests/views/session_support.h"
 
 namespace app {
 namespace {

@@ -15,11 +15,11 @@
 #include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
-#include "app_state.h"
+#include "core/src/app_state.h"
 #include "core/tests/gpu_testing.h"
 #include "platform/webgpu/headless.h"
-#include "sculpting.h"
-#include "view_input.h"
+#include "core/src/sculpting.h"
+#include "core/src/view_input.h"
 
 namespace app::views_testing {
 

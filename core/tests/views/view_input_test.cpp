@@ -10,7 +10,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "support.h"
+#include "core/tests/views/support.h"
 
 namespace app {
 namespace {

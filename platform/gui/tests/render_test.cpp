@@ -6,8 +6,8 @@
 
 #include "platform/gui/context.h"
 #include "platform/gui/renderer.h"
+#include "platform/gui/tests/test_fonts.h"
 #include "platform/webgpu/headless.h"
-#include "test_fonts.h"
 
 namespace gui {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/gui/context.h"
 #include "platform/gui/font_atlas.h"
-#include "test_fonts.h"
+#include "platform/gui/tests/test_fonts.h"
 
 namespace gui {
 namespace {

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr uint32_t kSize = 32;
-constexpr uint32_t kSamples = 4;
+constexpr uint32_t SIZE = 32;
+constexpr uint32_t SAMPLES = 4;
 
-const char* const kShader = R"(
+const char* const SHADER = R"(
 struct VsIn {
     @location(0) position: vec3<f32>,
     @location(1) colour: vec3<f32>,
@@ -38,13 +38,13 @@ static_assert(sizeof(Vertex) == 24);
 
 gpu::TextureView make_target(const gpu::HeadlessGpu& gpu, WGPUTextureFormat format, uint32_t samples,
                              WGPUTextureUsage usage, gpu::Texture* keep = nullptr) {
-    gpu::Texture2D target = gpu::create_texture_2d(gpu.device, "test target", kSize, kSize, format, usage, samples);
+    gpu::Texture2D target = gpu::create_texture_2d(gpu.device, "test target", SIZE, SIZE, format, usage, samples);
     if (keep != nullptr) *keep = target.texture;
     return target.view;  // the view keeps its texture alive
 }
 
 gpu::RenderPipeline make_pipeline(const gpu::HeadlessGpu& gpu) {
-    const gpu::ShaderModule module = gpu::create_wgsl_module(gpu.device, "triangle.wgsl", kShader);
+    const gpu::ShaderModule module = gpu::create_wgsl_module(gpu.device, "triangle.wgsl", SHADER);
 
     const std::array<WGPUVertexAttribute, 2> attributes{{
         {nullptr, WGPUVertexFormat_Float32x3, 0, 0},
@@ -83,14 +83,14 @@ gpu::RenderPipeline make_pipeline(const gpu::HeadlessGpu& gpu) {
     desc.primitive.frontFace = WGPUFrontFace_CCW;
     desc.primitive.cullMode = WGPUCullMode_None;
     desc.depthStencil = &depth;
-    desc.multisample.count = kSamples;
+    desc.multisample.count = SAMPLES;
     desc.multisample.mask = 0xFFFFFFFFu;
     desc.fragment = &fragment;
     return gpu::RenderPipeline::adopt(wgpuDeviceCreateRenderPipeline(gpu.device.get(), &desc));
 }
 
 std::array<uint8_t, 4> pixel(const std::vector<uint8_t>& pixels, uint32_t x, uint32_t y) {
-    const size_t i = (size_t{y} * kSize + x) * 4;
+    const size_t i = (size_t{y} * SIZE + x) * 4;
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }
 
@@ -105,9 +105,9 @@ TEST(HeadlessDrawing, MultisampledDepthTestedTriangleResolvesAndReadsBack) {
         make_target(*gpu, WGPUTextureFormat_RGBA8Unorm, 1,
                     WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc, &resolve);
     gpu::TextureView msaa_view =
-        make_target(*gpu, WGPUTextureFormat_RGBA8Unorm, kSamples, WGPUTextureUsage_RenderAttachment);
+        make_target(*gpu, WGPUTextureFormat_RGBA8Unorm, SAMPLES, WGPUTextureUsage_RenderAttachment);
     gpu::TextureView depth_view =
-        make_target(*gpu, WGPUTextureFormat_Depth32Float, kSamples, WGPUTextureUsage_RenderAttachment);
+        make_target(*gpu, WGPUTextureFormat_Depth32Float, SAMPLES, WGPUTextureUsage_RenderAttachment);
     gpu::RenderPipeline pipeline = make_pipeline(*gpu);
 
     // A near red triangle over the centre, then a far green one over the same place: the depth
@@ -156,14 +156,14 @@ TEST(HeadlessDrawing, MultisampledDepthTestedTriangleResolvesAndReadsBack) {
     WGPUCommandBuffer raw = commands.get();
     wgpuQueueSubmit(gpu->queue.get(), 1, &raw);
 
-    const std::vector<uint8_t> pixels = gpu::read_texture(*gpu, resolve.get(), kSize, kSize);
+    const std::vector<uint8_t> pixels = gpu::read_texture(*gpu, resolve.get(), SIZE, SIZE);
     gpu::wait_for_queue(gpu->instance, gpu->queue);
 
     const std::array<uint8_t, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
-    EXPECT_EQ(pixel(pixels, kSize / 2, kSize / 2), red);
+    EXPECT_EQ(pixel(pixels, SIZE / 2, SIZE / 2), red);
     // Inside the far triangle but outside the near one.
-    EXPECT_EQ(pixel(pixels, kSize / 2, kSize * 9 / 10 - 1), green);
-    for (auto [x, y] : {std::pair{0u, 0u}, {kSize - 1, 0u}, {0u, kSize - 1}, {kSize - 1, kSize - 1}}) {
+    EXPECT_EQ(pixel(pixels, SIZE / 2, SIZE * 9 / 10 - 1), green);
+    for (auto [x, y] : {std::pair{0u, 0u}, {SIZE - 1, 0u}, {0u, SIZE - 1}, {SIZE - 1, SIZE - 1}}) {
         EXPECT_EQ(pixel(pixels, x, y), blue) << "at " << x << ", " << y;
     }
     EXPECT_EQ(gpu::error_count(), errors_before);
