@@ -32,6 +32,9 @@ std::shared_ptr<const gui::FontData> static_font(std::span<const uint8_t> bytes)
 gui::Style build_style(bool dark) {
   gui::Style style;
 
+  // Laid out as a table.
+
+  // clang-format off
   style.text_styles = {
       {gui::TextRole::Small, {12, "proportional"}},
       {gui::TextRole::Body, {14, "proportional"}},
@@ -39,6 +42,7 @@ gui::Style build_style(bool dark) {
       {gui::TextRole::Heading, {20, "light"}},
       {gui::TextRole::Monospace, {13, "proportional"}},
   };
+  // clang-format on
 
   style.spacing.item_spacing = {16, 8};
   style.spacing.button_padding = {0, 2};

@@ -22,6 +22,9 @@ struct KeyName {
   std::string_view name;
 };
 
+// Laid out as a table.
+
+// clang-format off
 constexpr std::array<KeyName, static_cast<size_t>(Key::Count_)> NAMES = {{
     {Key::ArrowDown, "ArrowDown"},   {Key::ArrowLeft, "ArrowLeft"},   {Key::ArrowRight, "ArrowRight"},
     {Key::ArrowUp, "ArrowUp"},       {Key::Escape, "Escape"},         {Key::Tab, "Tab"},
@@ -46,6 +49,7 @@ constexpr std::array<KeyName, static_cast<size_t>(Key::Count_)> NAMES = {{
     {Key::F11, "F11"}, {Key::F12, "F12"}, {Key::F13, "F13"}, {Key::F14, "F14"}, {Key::F15, "F15"},
     {Key::F16, "F16"}, {Key::F17, "F17"}, {Key::F18, "F18"}, {Key::F19, "F19"}, {Key::F20, "F20"},
 }};
+// clang-format on
 
 // Other spellings hosts use for the same keys.
 constexpr std::array<KeyName, 14> ALIASES = {{

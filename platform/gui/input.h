@@ -33,6 +33,8 @@ struct Modifiers {
 };
 
 // Logical keys (the character or function of a key, not its place).
+// Laid out as a table.
+// clang-format off
 enum class Key : uint8_t {
   ArrowDown, ArrowLeft, ArrowRight, ArrowUp,
   Escape, Tab, Backspace, Enter, Space, Insert, Delete, Home, End, PageUp, PageDown,
@@ -44,6 +46,7 @@ enum class Key : uint8_t {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16, F17, F18, F19, F20,
   Count_,
 };
+// clang-format on
 
 // The logical key of a name: "A" (or "a"), "0", "F2", "ArrowUp", "Enter",
 // "Escape", "Space", "[", "]", "PageUp", ... Nothing for unknown names.
