@@ -220,17 +220,27 @@ public:
     }
 
     // The pointer moves to a point of the program's window; over when the program has the sample.
+    // It gets there from a pixel to the left, as a mouse gets anywhere in more than one event: SDL2
+    // hands on no motion to the place where the pointer came into the window.
     Step move(std::string what, std::function<gui::Vec2(const app::AppState&)> where) {
         auto seen = std::make_shared<gui::Vec2>();
         return {std::move(what),
                 [this, where, seen](const host::PresentedFrame& f) {
                     const WindowPoint p = desktop_testing::window_point(input_.display(), f.window, where(f.state));
                     *seen = p.seen;
+                    input_.move(p.root_x - 1, p.root_y);
                     input_.move(p.root_x, p.root_y);
                 },
                 [seen](const host::PresentedFrame& f) {
                     const std::optional<app::PointerSample>& last = f.state.last_sample;
                     return last && last->pos.x == seen->x && last->pos.y == seen->y;
+                },
+                [seen](const host::PresentedFrame& f) {
+                    const std::optional<app::PointerSample>& last = f.state.last_sample;
+                    return "the program's last pointer sample is " +
+                           (last ? "at (" + std::to_string(last->pos.x) + ", " + std::to_string(last->pos.y) + ")"
+                                 : std::string("none")) +
+                           ", not at (" + std::to_string(seen->x) + ", " + std::to_string(seen->y) + ")";
                 }};
     }
 
@@ -356,7 +366,7 @@ enum class Ending : uint8_t {
 struct Record {
     Outcome start;         // before the press
     Outcome dragged;       // after the drag's moves, before the focus goes
-    Outcome before_hover;  // once the drag met the other window and came back (or the pointer did)
+    Outcome before_hover;  // once the focus or the pointer came back (the drag ends there)
     Outcome hovered;       // after hovering, or after the moves that follow a held button's return
     Outcome end;           // after the release in the program (a held button only)
     std::optional<std::vector<glm::vec3>> all_undone;
@@ -420,7 +430,13 @@ std::vector<Step> drag_script(Desk& desk, const Drag& d, Ending ending, Record& 
             break;
         case Ending::ReleasedAndHoveredUnfocused:
             s.push_back(desk.release_over_other(d.button));
-            s.push_back(Desk::snapshot("the release is kept", r.before_hover));
+            // The pointer's return is what shows the release: the drag ends there, at the
+            // pointer's last place in the window.
+            s.push_back(desk.move("the pointer comes back over the sculpt view", [](const app::AppState& st) {
+                const gui::Vec2 c = st.view_rects[0].center();
+                return gui::Vec2{c.x, c.y + 40.0f};
+            }));
+            s.push_back(Desk::snapshot("the return is kept", r.before_hover));
             hover();
             s.push_back(desk.expect("the other window still has the focus", [](const host::PresentedFrame& f) {
                 return SDL_GetKeyboardFocus() == f.window ? std::string("the program took the focus back") : std::string();

@@ -344,6 +344,8 @@ struct Step {
     std::string what;
     std::function<void(const host::PresentedFrame&)> act;
     std::function<bool(const host::PresentedFrame&)> done;
+    // What the wait sees instead, for the message when it waits too long.
+    std::function<std::string(const host::PresentedFrame&)> seen = nullptr;
 };
 
 // Runs steps from the program's frames, each once the one before is over, and asks the program to
@@ -366,7 +368,7 @@ public:
             if (step.done && !step.done(frame)) {
                 if (std::chrono::steady_clock::now() - since_ > WAIT_LIMIT) {
                     fail("step " + std::to_string(next_ + 1) + " (" + step.what + ") still waits after " +
-                         std::to_string(WAIT_LIMIT.count()) + " s");
+                         std::to_string(WAIT_LIMIT.count()) + " s" + (step.seen ? ": " + step.seen(frame) : ""));
                     return end();
                 }
                 frame.state.redraw_requested = true;  // another frame to look again after
