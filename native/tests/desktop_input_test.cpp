@@ -244,13 +244,21 @@ public:
                 }};
     }
 
-    std::vector<Step> moves(const std::string& what, std::function<std::vector<gui::Vec2>(const app::AppState&)> path,
-                            size_t count) {
-        std::vector<Step> out;
+    // Moves to each point of a path, numbered in their names.
+    void moves(std::vector<Step>& steps, const std::string& what,
+               std::function<std::vector<gui::Vec2>(const app::AppState&)> path, size_t count) {
         for (size_t i = 0; i < count; ++i) {
-            out.push_back(move(what + " " + std::to_string(i + 1), [path, i](const app::AppState& s) { return path(s)[i]; }));
+            steps.push_back(move(what + " " + std::to_string(i + 1), [path, i](const app::AppState& s) { return path(s)[i]; }));
         }
-        return out;
+    }
+
+    // The drag's next DRAG_MOVES moves along its line, after the first `done`.
+    void drag_moves(std::vector<Step>& steps, const std::string& what, const Drag& d, int done) {
+        moves(steps, what, [d, done](const app::AppState& st) {
+            std::vector<gui::Vec2> path;
+            for (int i = 1; i <= DRAG_MOVES; ++i) path.push_back(drag_point(st, d, done + i));
+            return path;
+        }, DRAG_MOVES);
     }
 
     // The pointer moves over the other window; over once the program has seen it leave.
@@ -403,13 +411,7 @@ std::vector<Step> drag_script(Desk& desk, const Drag& d, Ending ending, Record& 
     if (d.ctrl) {
         s.push_back(desk.key("Ctrl goes up", XK_Control_L, false, [](const app::AppState& st) { return !st.modifiers.ctrl; }));
     }
-    for (Step& m : desk.moves("the drag moves", [d](const app::AppState& st) {
-             std::vector<gui::Vec2> path;
-             for (int i = 1; i <= DRAG_MOVES; ++i) path.push_back(drag_point(st, d, i));
-             return path;
-         }, DRAG_MOVES)) {
-        s.push_back(std::move(m));
-    }
+    desk.drag_moves(s, "the drag moves", d, 0);
     s.push_back(Desk::snapshot("the drag is kept", r.dragged));
     s.push_back(desk.expect("the drag did something", [&r, d](const host::PresentedFrame&) {
         const std::string problem = changed_nothing(d, r.start, r.dragged);
@@ -418,7 +420,7 @@ std::vector<Step> drag_script(Desk& desk, const Drag& d, Ending ending, Record& 
     s.push_back(desk.focus_other());
     s.push_back(desk.move_over_other());
     const auto hover = [&] {
-        for (Step& m : desk.moves("the pointer hovers", hover_points, HOVER_MOVES)) s.push_back(std::move(m));
+        desk.moves(s, "the pointer hovers", hover_points, HOVER_MOVES);
     };
     switch (ending) {
         case Ending::ReleasedThenFocusedAgain:
@@ -448,13 +450,7 @@ std::vector<Step> drag_script(Desk& desk, const Drag& d, Ending ending, Record& 
             s.push_back(desk.move("the pointer comes back to where the drag left",
                                   [d](const app::AppState& st) { return drag_point(st, d, DRAG_MOVES); }));
             s.push_back(Desk::snapshot("the return is kept", r.before_hover));
-            for (Step& m : desk.moves("the held drag moves on", [d](const app::AppState& st) {
-                     std::vector<gui::Vec2> path;
-                     for (int i = 1; i <= DRAG_MOVES; ++i) path.push_back(drag_point(st, d, DRAG_MOVES + i));
-                     return path;
-                 }, DRAG_MOVES)) {
-                s.push_back(std::move(m));
-            }
+            desk.drag_moves(s, "the held drag moves on", d, DRAG_MOVES);
             s.push_back(Desk::snapshot("the moves after the return are kept", r.hovered));
             s.push_back(desk.button("the button is released in the program", d.button, false,
                                     [d](const app::AppState& st) { return st.view_drags[d.view].mode == app::DragMode::Idle; }));
@@ -563,13 +559,7 @@ TEST(FirstClick, StrokeWhileAnotherWindowHasTheFocusSculptsAtOnce) {
     s.push_back(desk.move_over_other());
     s.push_back(desk.move("the pointer moves onto the sphere", [&](const app::AppState& st) { return press_point(st, stroke); }));
     s.push_back(desk.press_to_focus("the button goes down on the sphere", LEFT, false));
-    for (Step& m : desk.moves("the stroke moves", [&](const app::AppState& st) {
-             std::vector<gui::Vec2> path;
-             for (int i = 1; i <= DRAG_MOVES; ++i) path.push_back(drag_point(st, stroke, i));
-             return path;
-         }, DRAG_MOVES)) {
-        s.push_back(std::move(m));
-    }
+    desk.drag_moves(s, "the stroke moves", stroke, 0);
     s.push_back(Desk::snapshot("the stroke is kept", r.dragged));
     s.push_back(desk.button("the button is released", LEFT, false,
                             [](const app::AppState& st) { return st.view_drags[0].mode == app::DragMode::Idle; }));

@@ -33,9 +33,6 @@ using desktop_testing::Extents;
 // What openbox's default theme (Clearlooks) puts around a window: the expected places hold for it.
 const Extents EXTENTS{1, 1, 20, 5};
 
-// The place counts once this many looks in a row, a frame apart, have found it unchanged: the
-// window manager answers a move or a resize a little after the program asks.
-constexpr int STEADY_LOOKS = 10;
 
 struct Place {
     int screen_width, screen_height;
@@ -92,7 +89,11 @@ TEST_P(DesktopPlace, TheFramedWindowFillsItsShareOfTheWorkArea) {
     float pixels_per_point = 0.0f;
     host::WindowRect inside;
     std::optional<Extents> extents;
-    int steady = 0;
+    // The window manager answers a move or a resize a little after the program asks: the place
+    // counts once it has answered everything asked before two looks in a row, a frame apart,
+    // and they agree.
+    desktop_testing::WindowManagerEcho echo;
+    bool looked = false;
     const LogCapture log;
     spdlog::default_logger()->set_level(spdlog::level::info);  // the first frame's line is info
 
@@ -104,15 +105,19 @@ TEST_P(DesktopPlace, TheFramedWindowFillsItsShareOfTheWorkArea) {
          nullptr},
         {"the window manager is done with the window", nullptr,
          [&](const host::PresentedFrame& f) {
-             Display* d = looker.display();
-             XSync(d, False);
+             XSync(desktop_testing::x11_display(f.window), False);  // the program's requests are in
+             if (!echo.wait()) return false;
              const ::Window window = desktop_testing::x11_window(f.window);
-             const host::WindowRect now = desktop_testing::root_geometry(d, window);
-             const std::optional<Extents> edges = desktop_testing::frame_extents(d, window);
-             steady = now == inside && edges == extents ? steady + 1 : 0;
+             const host::WindowRect now = desktop_testing::root_geometry(looker.display(), window);
+             const std::optional<Extents> edges = desktop_testing::frame_extents(looker.display(), window);
+             const bool agreed = looked && now == inside && edges == extents;
+             looked = true;
              inside = now;
              extents = edges;
-             return steady >= STEADY_LOOKS;
+             return agreed;
+         },
+         [&](const host::PresentedFrame&) {
+             return "the window is " + describe(inside) + ", its frame " + (extents ? describe(*extents) : "untold");
          }},
     });
     host::RunHooks hooks;

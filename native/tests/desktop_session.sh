@@ -13,6 +13,11 @@ fi
 screen=$1
 shift
 
+# A test program's listing of its cases needs no desktop, and CTest gives it only a few seconds.
+for arg in "$@"; do
+  [ "$arg" = "--gtest_list_tests" ] && exec "$@"
+done
+
 # Long enough for a loaded machine; only a server or window manager that never comes up meets it.
 START_LIMIT_S=30
 

@@ -38,7 +38,7 @@ inline constexpr int PANEL_HEIGHT = 32;
 
 // Far above what the server or the window manager takes to answer on a loaded machine; only a
 // wait for something that never comes meets it.
-inline constexpr std::chrono::seconds WAIT_LIMIT{20};
+inline constexpr std::chrono::seconds WAIT_LIMIT{60};
 inline constexpr std::chrono::milliseconds POLL_PAUSE{5};
 
 inline std::string describe(const host::WindowRect& r) {
@@ -264,6 +264,36 @@ private:
     std::vector<unsigned> releases_;
 };
 
+// A round trip through the window manager: it answers a request for the frame it would give a
+// window of ours (_NET_REQUEST_FRAME_EXTENTS) in its turn, after everything it was asked before.
+class WindowManagerEcho {
+public:
+    WindowManagerEcho() {
+        if (connection_) window_ = XCreateSimpleWindow(connection_.display(), connection_.root(), 0, 0, 1, 1, 0, 0, 0);
+    }
+    WindowManagerEcho(const WindowManagerEcho&) = delete;
+    WindowManagerEcho& operator=(const WindowManagerEcho&) = delete;
+
+    // Whether the answer came.
+    bool wait() {
+        if (!connection_) return false;
+        Display* d = connection_.display();
+        XDeleteProperty(d, window_, atom(d, "_NET_FRAME_EXTENTS"));
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window_;
+        e.xclient.message_type = atom(d, "_NET_REQUEST_FRAME_EXTENTS");
+        e.xclient.format = 32;
+        XSendEvent(d, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(d, False);
+        return wait_until([&] { return frame_extents(d, window_).has_value(); });
+    }
+
+private:
+    Connection connection_;
+    ::Window window_ = 0;
+};
+
 // Real input through the X server, as a user's mouse and keyboard give it (XTest), and the focus
 // handed to a window as a taskbar or Alt+Tab hands it (_NET_ACTIVE_WINDOW, from a pager): the
 // window manager then focuses and raises that window, whatever is held. Each call returns once
@@ -306,14 +336,6 @@ public:
         int revert = 0;
         XGetInputFocus(connection_.display(), &window, &revert);
         return window;
-    }
-    // The pointer's place on the root window and the buttons held (X's mask).
-    std::pair<std::array<int, 2>, unsigned> pointer() const {
-        ::Window root = 0, child = 0;
-        int x = 0, y = 0, wx = 0, wy = 0;
-        unsigned mask = 0;
-        XQueryPointer(connection_.display(), connection_.root(), &root, &child, &x, &y, &wx, &wy, &mask);
-        return {{x, y}, mask};
     }
     Display* display() const { return connection_.display(); }
 
