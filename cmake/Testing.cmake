@@ -55,9 +55,11 @@ endfunction()
 # runs in a process of its own. XVFB tests need a display: their listing and
 # every case run under xvfb-run with a server of their own, its screen 1920x1080x24
 # unless SCREEN says otherwise. NO_GPU tests see no Vulkan driver at all.
+# DESKTOP (in place of XVFB) runs them the same way on a desktop of their own: the Xvfb
+# screen managed by openbox (native/tests/desktop_session.sh).
 # In the sanitizer build every test carries the label "sanitize" instead.
 function(maq_add_gtest target)
-  cmake_parse_arguments(ARG "XVFB;NO_GPU" "LABEL;SCREEN" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB;NO_GPU;DESKTOP" "LABEL;SCREEN" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SCREEN)
     set(ARG_SCREEN 1920x1080x24)
   endif()
@@ -70,6 +72,10 @@ function(maq_add_gtest target)
   if(ARG_XVFB)
     set_target_properties(${target} PROPERTIES
       CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 ${ARG_SCREEN}")
+  endif()
+  if(ARG_DESKTOP)
+    set_target_properties(${target} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/native/tests/desktop_session.sh;${ARG_SCREEN}")
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
