@@ -46,7 +46,7 @@ struct AppState {
   std::array<ViewDrag, 2> view_drags;
   std::array<gui::Rect, 2> view_rects{gui::Rect::nothing(), gui::Rect::nothing()};  // empty until the first GUI frame
   std::array<Camera, 2> cameras;
-  float brush_size = 48.0f;                     // GUI points
+  float brush_size = 48.0f;                          // GUI points
   std::array<float, 3> strengths{0.5f, 0.5f, 1.0f};  // indexed by sculpt::Tool
   sculpt::Tool tool = sculpt::Tool::Clay;
   bool symmetry = true;

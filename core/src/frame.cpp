@@ -51,7 +51,8 @@ gui::FullOutput AppState::run_gui(gui::RawInput input, const std::function<void(
   gui::FullOutput output = gui->run(std::move(input), [&](gui::Context& ctx) {
     const std::uint64_t applied = ctx.input().applied_event_count();
     frame_samples.clear();
-    while (taken < samples.size() && frame_sample_event_ends[taken] <= applied) frame_samples.push_back(samples[taken++]);
+    while (taken < samples.size() && frame_sample_event_ends[taken] <= applied)
+      frame_samples.push_back(samples[taken++]);
     ui(ctx);
   });
   // Every sample has had its run; later ones belong to the next frame. The capacity stays for it.

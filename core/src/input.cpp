@@ -12,14 +12,10 @@ namespace app {
 
 std::string_view phase_name(PointerPhase phase) {
   switch (phase) {
-    case PointerPhase::Down:
-      return "Down";
-    case PointerPhase::Move:
-      return "Move";
-    case PointerPhase::Up:
-      return "Up";
-    case PointerPhase::Cancel:
-      return "Cancel";
+    case PointerPhase::Down: return "Down";
+    case PointerPhase::Move: return "Move";
+    case PointerPhase::Up: return "Up";
+    case PointerPhase::Cancel: return "Cancel";
   }
   return "?";
 }

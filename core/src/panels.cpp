@@ -120,8 +120,8 @@ void start_new_sphere(AppState& state) {
 void top_bar(AppState& state, gui::Region& region) {
   const auto buttons = [&](gui::Region& right) {
     // Names the theme a click switches to.
-    if (text_button(right, gui::Id::of("theme"), ui_text(state.language, state.dark_theme ? TextId::Light : TextId::Dark),
-                    false)
+    if (text_button(right, gui::Id::of("theme"),
+                    ui_text(state.language, state.dark_theme ? TextId::Light : TextId::Dark), false)
             .clicked) {
       state.set_dark_theme(!state.dark_theme);
     }

@@ -16,8 +16,8 @@ namespace app {
 struct AppState;
 
 inline constexpr float STROKE_SPACING_FACTOR = 0.15f;
-inline constexpr float MIN_STROKE_SPACING = 1.0f;     // GUI points
-inline constexpr float MIN_DAB_DEPTH = 0.0001f;       // world units
+inline constexpr float MIN_STROKE_SPACING = 1.0f;       // GUI points
+inline constexpr float MIN_DAB_DEPTH = 0.0001f;         // world units
 inline constexpr float MIN_SEGMENT_LENGTH = 0.000001f;  // GUI points
 
 // Brush dab spacing along the pointer path, in GUI points.

@@ -18,8 +18,8 @@ enum class TextId : uint8_t {
   ReferenceCaption = 1,  // caption of view 1
   OpenReference = 2,
   ReferencePlaceholder = 3,  // over the empty view 1
-  Light = 4,  // the theme button while the dark theme is on
-  Dark = 5,   // and while the light one is
+  Light = 4,                 // the theme button while the dark theme is on
+  Dark = 5,                  // and while the light one is
   Tools = 6,
   Clay = 7,
   Smooth = 8,

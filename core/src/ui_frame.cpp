@@ -102,8 +102,8 @@ void central_area(AppState& state, gui::Context& gui, gui::Region& region) {
                ui_text(language, TextId::ReferenceCaption), caption_font, CAPTION_COLOR);
 
   painter.with_clip_rect(view1).text({(split_x + 1.0f + x1) / 2.0f, (y0 + y1) / 2.0f}, gui::Align2::center_center(),
-                                     ui_text(language, TextId::ReferencePlaceholder), gui::FontId{PLACEHOLDER_SIZE, "light"},
-                                     CAPTION_COLOR);
+                                     ui_text(language, TextId::ReferencePlaceholder),
+                                     gui::FontId{PLACEHOLDER_SIZE, "light"}, CAPTION_COLOR);
 
   const std::optional<gui::Vec2> pointer = gui.input().latest_pos();
   if (pointer && view0.contains(*pointer) && state.view_drags[0].mode != DragMode::Navigate) {

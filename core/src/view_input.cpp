@@ -25,9 +25,7 @@ constexpr std::uint8_t MIDDLE = 2;
 }
 
 // Written as min(max(...)) so that NaN falls to the lower bound instead of passing through.
-float clamp_distance(float distance) {
-  return std::min(MAX_CAMERA_DISTANCE, std::max(MIN_CAMERA_DISTANCE, distance));
-}
+float clamp_distance(float distance) { return std::min(MAX_CAMERA_DISTANCE, std::max(MIN_CAMERA_DISTANCE, distance)); }
 
 DragStart navigate(NavAction action) { return {DragStart::Kind::Navigate, action}; }
 
@@ -118,9 +116,7 @@ void navigate_camera(Camera& camera, NavAction action, float dx, float dy, float
                                 camera.target.z + (b.up.z * dy - b.right.z * dx) * k);
       return;
     }
-    case NavAction::Zoom:
-      camera.distance = clamp_distance(std::exp(DRAG_ZOOM_RATE * dy) * camera.distance);
-      return;
+    case NavAction::Zoom: camera.distance = clamp_distance(std::exp(DRAG_ZOOM_RATE * dy) * camera.distance); return;
   }
   broken("unknown navigation action");
 }
@@ -164,8 +160,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
         case DragStart::Kind::Sculpt: {
           const std::optional<PointerSample> pressing =
               press_index ? std::optional<PointerSample>(state.frame_samples[*press_index]) : state.last_sample;
-          begin_sculpt_drag(state, rect.min.y, rect.max.y, pointer->x, pointer->y, first_dab_pressure(pressing),
-                            *hit);
+          begin_sculpt_drag(state, rect.min.y, rect.max.y, pointer->x, pointer->y, first_dab_pressure(pressing), *hit);
           // Nothing before the press belongs to the stroke.
           walk_from = press_index.value_or(state.frame_samples.size());
           break;
@@ -175,8 +170,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
           drag.button = *button;
           drag.action = start.action;
           break;
-        case DragStart::Kind::None:
-          break;
+        case DragStart::Kind::None: break;
       }
     }
   }
@@ -203,8 +197,7 @@ void handle_view_input(AppState& state, gui::Region& region, const gui::Rect& re
       update_move_drag(state, pointer ? std::optional<glm::vec2>(glm::vec2(pointer->x, pointer->y)) : std::nullopt);
       ended = !input.button_down(gui::PointerButton::Primary);
       break;
-    case DragMode::Idle:
-      break;
+    case DragMode::Idle: break;
   }
   if (ended) {
     // Does nothing unless a stroke or grab is recording, so navigation leaves history alone.

@@ -30,10 +30,9 @@ WGPUSamplerDescriptor view_sampler_descriptor() {
 
 ViewTarget::ViewTarget(const gpu::Device& device, std::uint32_t w, std::uint32_t h)
     : width(std::max<std::uint32_t>(w, 1)), height(std::max<std::uint32_t>(h, 1)) {
-  gpu::Texture2D resolve =
-      gpu::create_texture_2d(device, "view target", width, height, VIEW_COLOR_FORMAT,
-                             WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_TextureBinding |
-                                 WGPUTextureUsage_CopySrc);
+  gpu::Texture2D resolve = gpu::create_texture_2d(
+      device, "view target", width, height, VIEW_COLOR_FORMAT,
+      WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_TextureBinding | WGPUTextureUsage_CopySrc);
   resolve_texture = std::move(resolve.texture);
   resolve_view = std::move(resolve.view);
   msaa_view = gpu::create_texture_2d(device, "view target", width, height, VIEW_COLOR_FORMAT,

@@ -25,23 +25,23 @@ uint32_t system_cursor_for_icon(uint8_t code);
 
 // The SDL calls the cache makes; tests count them.
 struct CursorCalls {
-    SDL_Cursor* (*create)(uint32_t kind);  // null on failure
-    void (*set)(SDL_Cursor* cursor);
-    void (*destroy)(SDL_Cursor* cursor);
+  SDL_Cursor* (*create)(uint32_t kind);  // null on failure
+  void (*set)(SDL_Cursor* cursor);
+  void (*destroy)(SDL_Cursor* cursor);
 };
 extern const CursorCalls SDL_CURSOR_CALLS;
 
 // One SDL cursor per kind, made on first use, kept until the cache goes.
 struct CursorCache {
-    uint8_t last_icon = 255;  // no GUI code is 255, so the first frame always sets a cursor
-    std::map<uint32_t, SDL_Cursor*> cursors;
-    const CursorCalls* calls = &SDL_CURSOR_CALLS;
+  uint8_t last_icon = 255;  // no GUI code is 255, so the first frame always sets a cursor
+  std::map<uint32_t, SDL_Cursor*> cursors;
+  const CursorCalls* calls = &SDL_CURSOR_CALLS;
 
-    CursorCache() = default;
-    explicit CursorCache(const CursorCalls& calls) : calls(&calls) {}
-    CursorCache(const CursorCache&) = delete;
-    CursorCache& operator=(const CursorCache&) = delete;
-    ~CursorCache();
+  CursorCache() = default;
+  explicit CursorCache(const CursorCalls& calls) : calls(&calls) {}
+  CursorCache(const CursorCache&) = delete;
+  CursorCache& operator=(const CursorCache&) = delete;
+  ~CursorCache();
 };
 
 // Makes the cursor of `code` current; nothing at all when the code has not changed since the

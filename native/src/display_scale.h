@@ -14,9 +14,9 @@ inline constexpr double XFT_DPI_MIN = 48.0;
 inline constexpr double XFT_DPI_MAX = 768.0;
 
 struct ResourceScale {
-    float scale = 1.0f;
-    // Set when Xft.dpi is there but not used: the warning to log, naming the value.
-    std::optional<std::string> warning;
+  float scale = 1.0f;
+  // Set when Xft.dpi is there but not used: the warning to log, naming the value.
+  std::optional<std::string> warning;
 };
 
 // Xft.dpi / 96 from an X resource manager string (the RESOURCE_MANAGER property's text). Scale 1

@@ -19,16 +19,16 @@ struct SurfaceConfiguration;
 
 // What a test sees after each presented frame.
 struct PresentedFrame {
-    app::AppState& state;
-    SDL_Window* window;
-    const SurfaceConfiguration& surface;
-    const app::FrameOutput& output;
+  app::AppState& state;
+  SDL_Window* window;
+  const SurfaceConfiguration& surface;
+  const app::FrameOutput& output;
 };
 
 // Seams for tests that run the program in-process; the program itself passes none.
 struct RunHooks {
-    // After every presented frame; a test pushes its SDL events (a quit, say) from here.
-    std::function<void(const PresentedFrame&)> after_frame;
+  // After every presented frame; a test pushes its SDL events (a quit, say) from here.
+  std::function<void(const PresentedFrame&)> after_frame;
 };
 
 // Brings everything up, runs the event loop until SDL reports a quit and releases everything

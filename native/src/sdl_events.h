@@ -15,24 +15,24 @@ union SDL_Event;
 namespace host {
 
 enum class SdlEventType : uint8_t {
-    Quit,
-    WindowPixelSizeChanged,
-    WindowExposed,
-    WindowFocusGained,
-    WindowFocusLost,
-    WindowMouseLeave,
-    KeyDown,
-    KeyUp,
-    TextInput,
-    MouseMotion,
-    MouseButtonDown,
-    MouseButtonUp,
-    MouseWheel,
-    PenDown,
-    PenUp,
-    PenMotion,
-    PenAxis,
-    Other,  // everything the host does not use
+  Quit,
+  WindowPixelSizeChanged,
+  WindowExposed,
+  WindowFocusGained,
+  WindowFocusLost,
+  WindowMouseLeave,
+  KeyDown,
+  KeyUp,
+  TextInput,
+  MouseMotion,
+  MouseButtonDown,
+  MouseButtonUp,
+  MouseWheel,
+  PenDown,
+  PenUp,
+  PenMotion,
+  PenAxis,
+  Other,  // everything the host does not use
 };
 
 // SDL's wheel direction values.
@@ -43,53 +43,53 @@ inline constexpr uint32_t WHEEL_FLIPPED = 1;
 inline constexpr uint32_t PEN_AXIS_PRESSURE = 0;
 
 struct SdlKeyboardEvent {
-    SDL_Keycode key = SDLK_UNKNOWN;
-    uint16_t mod = 0;
-    bool repeat = false;
+  SDL_Keycode key = SDLK_UNKNOWN;
+  uint16_t mod = 0;
+  bool repeat = false;
 };
 struct SdlTextInputEvent {
-    std::string text;
+  std::string text;
 };
 struct SdlMouseMotionEvent {
-    uint32_t state = 0;  // held buttons, bit 0 the left one
-    float x = 0, y = 0;
+  uint32_t state = 0;  // held buttons, bit 0 the left one
+  float x = 0, y = 0;
 };
 struct SdlMouseButtonEvent {
-    uint8_t button = 0;  // 1 left, 2 middle, 3 right, 4 and 5 the extra buttons
-    float x = 0, y = 0;
+  uint8_t button = 0;  // 1 left, 2 middle, 3 right, 4 and 5 the extra buttons
+  float x = 0, y = 0;
 };
 struct SdlMouseWheelEvent {
-    float x = 0, y = 0;  // positive to the right and away from the user, unless flipped
-    uint32_t direction = WHEEL_NORMAL;
+  float x = 0, y = 0;  // positive to the right and away from the user, unless flipped
+  uint32_t direction = WHEEL_NORMAL;
 };
 struct SdlPenTouchEvent {
-    uint32_t which = 0;
-    float x = 0, y = 0;
-    bool eraser = false;
-    bool down = false;
+  uint32_t which = 0;
+  float x = 0, y = 0;
+  bool eraser = false;
+  bool down = false;
 };
 struct SdlPenMotionEvent {
-    uint32_t which = 0;
-    float x = 0, y = 0;
+  uint32_t which = 0;
+  float x = 0, y = 0;
 };
 struct SdlPenAxisEvent {
-    uint32_t which = 0;
-    float x = 0, y = 0;
-    uint32_t axis = PEN_AXIS_PRESSURE;
-    float value = 0;
+  uint32_t which = 0;
+  float x = 0, y = 0;
+  uint32_t axis = PEN_AXIS_PRESSURE;
+  float value = 0;
 };
 
 // Only the member named by `type` is meaningful.
 struct SdlEvent {
-    SdlEventType type = SdlEventType::Other;
-    SdlKeyboardEvent key;
-    SdlTextInputEvent text;
-    SdlMouseMotionEvent motion;
-    SdlMouseButtonEvent button;
-    SdlMouseWheelEvent wheel;
-    SdlPenTouchEvent ptouch;
-    SdlPenMotionEvent pmotion;
-    SdlPenAxisEvent paxis;
+  SdlEventType type = SdlEventType::Other;
+  SdlKeyboardEvent key;
+  SdlTextInputEvent text;
+  SdlMouseMotionEvent motion;
+  SdlMouseButtonEvent button;
+  SdlMouseWheelEvent wheel;
+  SdlPenTouchEvent ptouch;
+  SdlPenMotionEvent pmotion;
+  SdlPenAxisEvent paxis;
 };
 
 // SDL2's event as the host sees it. A window's size change is its pixel-size change (SDL2 sends

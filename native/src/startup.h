@@ -35,8 +35,8 @@ void show_fatal_error(const std::string& message);
 // Which SDL video drivers start-up lets SDL try. SDL2, finding no display, quietly falls back to
 // its offscreen driver, and start-up would then fail only at the surface.
 struct VideoDriverChoice {
-    std::optional<std::string> hint;   // for SDL_HINT_VIDEODRIVER; none: SDL_VIDEODRIVER is used as asked
-    std::optional<std::string> error;  // no display to open: the start-up message
+  std::optional<std::string> hint;   // for SDL_HINT_VIDEODRIVER; none: SDL_VIDEODRIVER is used as asked
+  std::optional<std::string> error;  // no display to open: the start-up message
 };
 
 // From the values of SDL_VIDEODRIVER, DISPLAY and WAYLAND_DISPLAY (null or empty: unset) and SDL's
@@ -49,11 +49,11 @@ VideoDriverChoice choose_video_drivers();
 
 // A rectangle in window units: a window's place, or the part of a display windows may use.
 struct WindowRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const WindowRect&) const = default;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowRect&) const = default;
 };
 
 // Where a window of the wanted size goes in a display's usable area: each side cut to the area's
@@ -65,10 +65,10 @@ WindowRect fit_window(int width, int height, const WindowRect& usable);
 
 // The frame a window manager puts around a window, in window units on each side.
 struct FrameExtents {
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
 };
 
 // The same for a window in a frame: the framed window is cut and centred as above, and the

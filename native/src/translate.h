@@ -21,13 +21,12 @@ inline constexpr uint8_t WHEEL_UNIT_LINES = 1;
 
 // Per pen, keyed by SDL's pen id. A pen without an entry reads as pressure 0 and no eraser.
 struct PenStates {
-    std::unordered_map<uint32_t, float> pressure;  // last pressure value; 0 once lifted
-    std::unordered_map<uint32_t, bool> eraser;     // eraser flag of the last pen-down
+  std::unordered_map<uint32_t, float> pressure;  // last pressure value; 0 once lifted
+  std::unordered_map<uint32_t, bool> eraser;     // eraser flag of the last pen-down
 };
 
 // A pen's pointer sample from what is stored for it; changes nothing.
-app::InputEvent pen_sample(const PenStates& pens, uint32_t pen, app::PointerPhase phase, glm::vec2 pos,
-                           uint8_t button);
+app::InputEvent pen_sample(const PenStates& pens, uint32_t pen, app::PointerPhase phase, glm::vec2 pos, uint8_t button);
 
 // The modifiers a key event's mask stands for; command follows ctrl.
 app::KeyModifiers modifiers_from_mask(uint16_t mask);

@@ -11,23 +11,23 @@
 // window. The connection stays open while the program runs, as a desktop session's does: Xvfb
 // resets (and forgets the property) when its last client leaves.
 class PublishedResources {
-public:
-    explicit PublishedResources(const std::string& text) : display_(XOpenDisplay(nullptr)) {
-        if (display_ == nullptr) return;
-        XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-        XSync(display_, False);
-    }
-    ~PublishedResources() {
-        if (display_ != nullptr) XCloseDisplay(display_);
-    }
-    PublishedResources(const PublishedResources&) = delete;
-    PublishedResources& operator=(const PublishedResources&) = delete;
-    explicit operator bool() const { return display_ != nullptr; }
+ public:
+  explicit PublishedResources(const std::string& text) : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XSync(display_, False);
+  }
+  ~PublishedResources() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  PublishedResources(const PublishedResources&) = delete;
+  PublishedResources& operator=(const PublishedResources&) = delete;
+  explicit operator bool() const { return display_ != nullptr; }
 
-    // The connection, for reading the server's own view of things.
-    Display* display() const { return display_; }
+  // The connection, for reading the server's own view of things.
+  Display* display() const { return display_; }
 
-private:
-    Display* display_;
+ private:
+  Display* display_;
 };

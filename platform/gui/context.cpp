@@ -84,7 +84,9 @@ Context::~Context() {
 
 ContextHandle Context::create() { return ContextHandle(new Context()); }
 
-void Context::set_style_of(Theme theme, Style style) { impl_->styles[theme == Theme::Light ? 1 : 0] = std::move(style); }
+void Context::set_style_of(Theme theme, Style style) {
+  impl_->styles[theme == Theme::Light ? 1 : 0] = std::move(style);
+}
 const Style& Context::style_of(Theme theme) const { return impl_->styles[theme == Theme::Light ? 1 : 0]; }
 void Context::set_theme_preference(ThemePreference p) { impl_->preference = p; }
 ThemePreference Context::theme_preference() const { return impl_->preference; }
@@ -114,7 +116,9 @@ Rect Context::available_rect() const { return impl_->available; }
 void Context::set_cursor_icon(CursorIcon icon) { impl_->cursor = icon; }
 CursorIcon Context::cursor_icon() const { return impl_->cursor; }
 void Context::request_repaint() { impl_->repaint_after = 0; }
-void Context::request_repaint_after(double s) { impl_->repaint_after = std::min(impl_->repaint_after, std::max(0.0, s)); }
+void Context::request_repaint_after(double s) {
+  impl_->repaint_after = std::min(impl_->repaint_after, std::max(0.0, s));
+}
 bool Context::is_being_dragged(Id id) const { return impl_->dragged_now.count(imgui_id(id)) != 0; }
 bool Context::any_interaction_active() const { return impl_->imgui && impl_->imgui->ActiveId != 0; }
 const std::vector<WidgetRecord>& Context::last_run_widgets() const { return impl_->widgets; }

@@ -57,12 +57,12 @@ struct Response {
   Rect rect;
   Sense sense;
   bool enabled = true;
-  bool hovered = false;    // the pointer is over it (focus never counts)
-  bool clicked = false;    // primary click released over it, or keyboard activation
+  bool hovered = false;  // the pointer is over it (focus never counts)
+  bool clicked = false;  // primary click released over it, or keyboard activation
   bool secondary_clicked = false;
-  bool pressed = false;    // held down by the pointer (any of its senses' buttons)
+  bool pressed = false;  // held down by the pointer (any of its senses' buttons)
   bool drag_started = false;
-  bool dragged = false;    // held with a drag sense
+  bool dragged = false;  // held with a drag sense
   bool drag_stopped = false;
   bool has_focus = false;  // keyboard focus; never drawn as hover
   // While pressed, dragged or clicked by the pointer; absent for a keyboard
@@ -243,7 +243,7 @@ class Region {
   bool enabled_;
   float opacity_;
   bool measuring_ = false;  // inside measure: lays out only
-  float cursor_ = 0;      // main-axis position of the next item
+  float cursor_ = 0;        // main-axis position of the next item
   bool first_item_ = true;
   int child_count_ = 0;
   mutable int auto_id_ = 0;
@@ -253,12 +253,12 @@ enum class PanelSide { Top, Bottom, Left, Right };
 
 // A docked panel's frame and size; the user never resizes a panel.
 struct PanelOptions {
-  std::optional<Frame> frame;           // the style's panel frame when absent
+  std::optional<Frame> frame;  // the style's panel frame when absent
   bool show_separator_line = true;
-  std::optional<float> exact_width;     // side panels; margins included
-  std::optional<float> exact_height;    // top and bottom panels
-  float min_height = 20;                // top and bottom panels: height follows the contents, at least this
-  float default_width = 200;            // side panels without an exact width
+  std::optional<float> exact_width;   // side panels; margins included
+  std::optional<float> exact_height;  // top and bottom panels
+  float min_height = 20;              // top and bottom panels: height follows the contents, at least this
+  float default_width = 200;          // side panels without an exact width
 };
 
 // Shapes recorded by a run; tessellated into meshes by Context::tessellate.
@@ -364,8 +364,8 @@ class InputState {
     bool asked = false;       // asked for in this frame's last run
   };
   std::map<std::uint64_t, ScrollInFlight> scroll_by_widget_;  // by widget id
-  float frame_dt_ = 1.0f / 60.0f;  // the whole frame's, which every run's turns arrived in
-  bool hands_out_scroll_ = false;  // in the frame's last run only
+  float frame_dt_ = 1.0f / 60.0f;                             // the whole frame's, which every run's turns arrived in
+  bool hands_out_scroll_ = false;                             // in the frame's last run only
 
   // Applies one run's piece of the frame's events (frame_input.cpp): dt is the run's own time
   // step (the frame's in its first run, 0 in the others), frame_dt the whole frame's.

@@ -48,9 +48,9 @@ void Context::panel(PanelSide side, Id id, const PanelOptions& options, const st
   if (!vertical) {
     Rect used = region.min_rect();
     float content_h = used.min.y <= used.max.y ? std::max(0.0f, used.max.y - inner.min.y) : 0.0f;
-    float h = options.exact_height.value_or(std::max(
-        options.min_height, content_h + frame.inner_margin.top + frame.inner_margin.bottom + frame.outer_margin.top +
-                                frame.outer_margin.bottom));
+    float h = options.exact_height.value_or(
+        std::max(options.min_height, content_h + frame.inner_margin.top + frame.inner_margin.bottom +
+                                         frame.outer_margin.top + frame.outer_margin.bottom));
     h = std::clamp(h, 0.0f, std::max(0.0f, avail.height()));
     if (side == PanelSide::Top) rect.max.y = rect.min.y + h;
     else rect.min.y = rect.max.y - h;

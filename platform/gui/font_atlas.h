@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,8 +21,8 @@ namespace gui::detail {
 
 // What FreeType says about one font entry.
 struct FaceInfo {
-  int font_no = 0;               // face index, or named instance << 16 | index
-  std::vector<ImWchar> ranges;   // the characters the face maps, zero-terminated pairs
+  int font_no = 0;              // face index, or named instance << 16 | index
+  std::vector<ImWchar> ranges;  // the characters the face maps, zero-terminated pairs
   // The space's advance and the ascender-to-descender height, in font units (the toolkit
   // sizes a font by that height); 0 when the face has no space.
   long space_units = 0, height_units = 0;
@@ -42,9 +42,7 @@ class FontAtlas {
   // Rebuilds when the definitions, the scale or the requested sizes changed.
   // Returns the new atlas image when a rebuild happened.
   std::optional<ImageDelta> build_if_needed(float pixels_per_point);
-  bool needs_rebuild(float pixels_per_point) const {
-    return dirty_ || pixels_per_point != built_ppp_;
-  }
+  bool needs_rebuild(float pixels_per_point) const { return dirty_ || pixels_per_point != built_ppp_; }
 
   // The font for text at a size; nullptr before the first build. *scale is
   // the factor from the font's pixel size to the requested size in points.

@@ -134,9 +134,7 @@ void InputState::apply(std::vector<Event> events, const RawInput& raw, float dt,
   bool in_stretch = last_frame_pos.has_value();
   Vec2 stretch_start = last_frame_pos.value_or(Vec2{0, 0});
   Vec2 moved{0, 0};
-  const auto moved_so_far = [&] {
-    return latest_pos_ && in_stretch ? moved + (*latest_pos_ - stretch_start) : moved;
-  };
+  const auto moved_so_far = [&] { return latest_pos_ && in_stretch ? moved + (*latest_pos_ - stretch_start) : moved; };
   steps_.clear();
   const auto arrive = [&](Vec2 pos) {
     if (!latest_pos_) {
@@ -200,9 +198,8 @@ Vec2 InputState::smooth_scroll_for(const Response& widget) {
   f.asked = true;
   const double now = time_;
   const double left = f.deadline - f.handed_until;
-  const float share = (now >= f.deadline || left <= 0)
-                          ? 1.0f
-                          : static_cast<float>(std::clamp((now - f.handed_until) / left, 0.0, 1.0));
+  const float share =
+      (now >= f.deadline || left <= 0) ? 1.0f : static_cast<float>(std::clamp((now - f.handed_until) / left, 0.0, 1.0));
   f.handed_until = now;
   Vec2 step = f.remaining * share;
   auto settle = [](float& remaining, float& taken) {

@@ -53,11 +53,20 @@ constexpr std::array<KeyName, static_cast<size_t>(Key::Count_)> NAMES = {{
 
 // Other spellings hosts use for the same keys.
 constexpr std::array<KeyName, 14> ALIASES = {{
-    {Key::ArrowDown, "Down"},        {Key::ArrowLeft, "Left"},        {Key::ArrowRight, "Right"},
-    {Key::ArrowUp, "Up"},            {Key::Enter, "Return"},          {Key::Escape, "Esc"},
-    {Key::OpenBracket, "OpenBracket"}, {Key::CloseBracket, "CloseBracket"}, {Key::Minus, "Minus"},
-    {Key::Plus, "Plus"},             {Key::Equals, "Equals"},         {Key::Comma, "Comma"},
-    {Key::Period, "Period"},         {Key::Semicolon, "Semicolon"},
+    {Key::ArrowDown, "Down"},
+    {Key::ArrowLeft, "Left"},
+    {Key::ArrowRight, "Right"},
+    {Key::ArrowUp, "Up"},
+    {Key::Enter, "Return"},
+    {Key::Escape, "Esc"},
+    {Key::OpenBracket, "OpenBracket"},
+    {Key::CloseBracket, "CloseBracket"},
+    {Key::Minus, "Minus"},
+    {Key::Plus, "Plus"},
+    {Key::Equals, "Equals"},
+    {Key::Comma, "Comma"},
+    {Key::Period, "Period"},
+    {Key::Semicolon, "Semicolon"},
 }};
 
 constexpr bool names_in_order() {

@@ -98,8 +98,8 @@ struct WindowFocused {
 };
 }  // namespace event
 
-using Event = std::variant<event::PointerMoved, event::PointerButton, event::PointerGone, event::MouseWheel,
-                           event::Key, event::Text, event::ModifiersChanged, event::WindowFocused>;
+using Event = std::variant<event::PointerMoved, event::PointerButton, event::PointerGone, event::MouseWheel, event::Key,
+                           event::Text, event::ModifiersChanged, event::WindowFocused>;
 
 // Everything a frame is told about the outside world.
 struct RawInput {

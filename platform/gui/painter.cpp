@@ -65,8 +65,8 @@ void Painter::circle(Vec2 center, float radius, Color32 fill, Stroke stroke) con
 
 void Painter::image(TextureId texture, const Rect& r, const Rect& uv, Color32 tint) const {
   clipped(*ctx_->impl_, clip_, [&](ImDrawList& dl) {
-    dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture.value)), iv(r.min), iv(r.max),
-                iv(uv.min), iv(uv.max), straight(tint.gamma_multiply(opacity_)));
+    dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture.value)), iv(r.min), iv(r.max), iv(uv.min),
+                iv(uv.max), straight(tint.gamma_multiply(opacity_)));
   });
 }
 
@@ -79,7 +79,8 @@ Rect Painter::text(Vec2 pos, Align2 anchor, std::string_view text, const FontId&
   const char* e = b + text.size();
   ImVec2 s = f->CalcTextSizeA(size, FLT_MAX, 0, b, e);
   Rect r = anchor.anchor_rect(pos, {s.x, s.y});
-  clipped(m, clip_, [&](ImDrawList& dl) { dl.AddText(f, size, iv(r.min), straight(color.gamma_multiply(opacity_)), b, e); });
+  clipped(m, clip_,
+          [&](ImDrawList& dl) { dl.AddText(f, size, iv(r.min), straight(color.gamma_multiply(opacity_)), b, e); });
   return r;
 }
 
@@ -90,8 +91,8 @@ void Painter::galley(Vec2 pos, const Galley& g, Color32 color) const {
   if (!f) return;
   float wrap = std::isinf(g.wrap_width) ? 0.0f : g.wrap_width;
   clipped(m, clip_, [&](ImDrawList& dl) {
-    dl.AddText(f, size, iv(pos), straight(color.gamma_multiply(opacity_)), g.text.data(),
-               g.text.data() + g.text.size(), wrap);
+    dl.AddText(f, size, iv(pos), straight(color.gamma_multiply(opacity_)), g.text.data(), g.text.data() + g.text.size(),
+               wrap);
   });
 }
 

@@ -313,7 +313,8 @@ std::vector<gpu::CommandBuffer> Renderer::update_buffers(const gpu::Device& devi
                                                          const ScreenDescriptor& screen) {
   float ppp = screen.pixels_per_point > 0 ? screen.pixels_per_point : 1.0f;
   Uniforms u{{static_cast<float>(screen.size_in_pixels[0]) / ppp, static_cast<float>(screen.size_in_pixels[1]) / ppp},
-             options_.dithering ? 1u : 0u, is_srgb(output_format_) ? 1u : 0u};
+             options_.dithering ? 1u : 0u,
+             is_srgb(output_format_) ? 1u : 0u};
   wgpuQueueWriteBuffer(queue.get(), uniform_buffer_.get(), 0, &u, sizeof u);
 
   uint64_t vertex_bytes = 0, index_count = 0;
@@ -345,7 +346,8 @@ std::vector<gpu::CommandBuffer> Renderer::update_buffers(const gpu::Device& devi
   for (const Mesh& m : meshes) {
     mesh_offsets_.emplace_back(static_cast<uint32_t>(voff / sizeof(Vertex)), static_cast<uint32_t>(ioff / 2));
     if (!m.vertices.empty())
-      wgpuQueueWriteBuffer(queue.get(), vertex_buffer_.get(), voff, m.vertices.data(), m.vertices.size() * sizeof(Vertex));
+      wgpuQueueWriteBuffer(queue.get(), vertex_buffer_.get(), voff, m.vertices.data(),
+                           m.vertices.size() * sizeof(Vertex));
     voff += m.vertices.size() * sizeof(Vertex);
     if (!m.indices.empty()) {
       padded.assign(m.indices.begin(), m.indices.end());

@@ -86,10 +86,8 @@ Visuals Visuals::light() {
 
 Style::Style() : visuals(Visuals::dark()) {
   text_styles = {
-      {TextRole::Small, FontId::proportional(9)},
-      {TextRole::Body, FontId::proportional(12.5f)},
-      {TextRole::Button, FontId::proportional(12.5f)},
-      {TextRole::Heading, FontId::proportional(18)},
+      {TextRole::Small, FontId::proportional(9)},      {TextRole::Body, FontId::proportional(12.5f)},
+      {TextRole::Button, FontId::proportional(12.5f)}, {TextRole::Heading, FontId::proportional(18)},
       {TextRole::Monospace, FontId::monospace(12)},
   };
 }

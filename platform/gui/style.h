@@ -71,8 +71,8 @@ struct WidgetVisuals {
   Color32 weak_bg_fill;  // fill of buttons and selectables
   Stroke bg_stroke;      // border
   float corner_radius = 0;
-  Stroke fg_stroke;      // text and marks
-  float expansion = 0;   // growth of the frame in this state
+  Stroke fg_stroke;     // text and marks
+  float expansion = 0;  // growth of the frame in this state
   friend bool operator==(const WidgetVisuals&, const WidgetVisuals&) = default;
 };
 
@@ -125,8 +125,8 @@ struct Spacing {
   Vec2 interact_size{40, 18};  // minimum size of interactive widgets
   float indent = 18;
   float slider_width = 100;
-  float icon_width = 14;       // checkbox box
-  float icon_spacing = 4;      // between the box and its label
+  float icon_width = 14;   // checkbox box
+  float icon_spacing = 4;  // between the box and its label
   float scroll_bar_width = 8;
   friend bool operator==(const Spacing&, const Spacing&) = default;
 };

@@ -18,49 +18,49 @@ namespace gpu {
 // destruction gives it back. An empty handle owns nothing.
 template <typename Raw, void (*AddRef)(Raw), void (*Release)(Raw)>
 class Handle {
-public:
-    Handle() = default;
+ public:
+  Handle() = default;
 
-    // Takes over a reference the caller already owns (what every wgpu*Create* returns).
-    static Handle adopt(Raw raw) {
-        Handle handle;
-        handle.raw_ = raw;
-        return handle;
+  // Takes over a reference the caller already owns (what every wgpu*Create* returns).
+  static Handle adopt(Raw raw) {
+    Handle handle;
+    handle.raw_ = raw;
+    return handle;
+  }
+
+  Handle(const Handle& other) : raw_(other.raw_) {
+    if (raw_ != nullptr) AddRef(raw_);
+  }
+  Handle(Handle&& other) noexcept : raw_(std::exchange(other.raw_, nullptr)) {}
+  Handle& operator=(const Handle& other) {
+    if (this != &other) {
+      if (other.raw_ != nullptr) AddRef(other.raw_);
+      reset();
+      raw_ = other.raw_;
     }
-
-    Handle(const Handle& other) : raw_(other.raw_) {
-        if (raw_ != nullptr) AddRef(raw_);
+    return *this;
+  }
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      reset();
+      raw_ = std::exchange(other.raw_, nullptr);
     }
-    Handle(Handle&& other) noexcept : raw_(std::exchange(other.raw_, nullptr)) {}
-    Handle& operator=(const Handle& other) {
-        if (this != &other) {
-            if (other.raw_ != nullptr) AddRef(other.raw_);
-            reset();
-            raw_ = other.raw_;
-        }
-        return *this;
-    }
-    Handle& operator=(Handle&& other) noexcept {
-        if (this != &other) {
-            reset();
-            raw_ = std::exchange(other.raw_, nullptr);
-        }
-        return *this;
-    }
-    ~Handle() { reset(); }
+    return *this;
+  }
+  ~Handle() { reset(); }
 
-    Raw get() const { return raw_; }
-    explicit operator bool() const { return raw_ != nullptr; }
+  Raw get() const { return raw_; }
+  explicit operator bool() const { return raw_ != nullptr; }
 
-    // Gives the reference back now; the handle is empty afterwards.
-    void reset() {
-        if (raw_ != nullptr) Release(std::exchange(raw_, nullptr));
-    }
+  // Gives the reference back now; the handle is empty afterwards.
+  void reset() {
+    if (raw_ != nullptr) Release(std::exchange(raw_, nullptr));
+  }
 
-    friend bool operator==(const Handle& a, const Handle& b) { return a.raw_ == b.raw_; }
+  friend bool operator==(const Handle& a, const Handle& b) { return a.raw_ == b.raw_; }
 
-private:
-    Raw raw_ = nullptr;
+ private:
+  Raw raw_ = nullptr;
 };
 
 using Instance = Handle<WGPUInstance, wgpuInstanceAddRef, wgpuInstanceRelease>;
@@ -81,8 +81,7 @@ using ComputePipeline = Handle<WGPUComputePipeline, wgpuComputePipelineAddRef, w
 using CommandEncoder = Handle<WGPUCommandEncoder, wgpuCommandEncoderAddRef, wgpuCommandEncoderRelease>;
 using CommandBuffer = Handle<WGPUCommandBuffer, wgpuCommandBufferAddRef, wgpuCommandBufferRelease>;
 using RenderPassEncoder = Handle<WGPURenderPassEncoder, wgpuRenderPassEncoderAddRef, wgpuRenderPassEncoderRelease>;
-using ComputePassEncoder =
-    Handle<WGPUComputePassEncoder, wgpuComputePassEncoderAddRef, wgpuComputePassEncoderRelease>;
+using ComputePassEncoder = Handle<WGPUComputePassEncoder, wgpuComputePassEncoderAddRef, wgpuComputePassEncoderRelease>;
 using QuerySet = Handle<WGPUQuerySet, wgpuQuerySetAddRef, wgpuQuerySetRelease>;
 
 // --- strings ---
@@ -107,8 +106,8 @@ ShaderModule create_wgsl_module(const Device& device, const char* label, std::st
 
 // A 2D texture of one mip level and its default view (which keeps the texture alive too).
 struct Texture2D {
-    Texture texture;
-    TextureView view;
+  Texture texture;
+  TextureView view;
 };
 Texture2D create_texture_2d(const Device& device, const char* label, uint32_t width, uint32_t height,
                             WGPUTextureFormat format, WGPUTextureUsage usage, uint32_t samples = 1);
@@ -124,8 +123,7 @@ bool block_on(const Instance& instance, WGPUFuture future);
 
 // Requests an adapter and waits for it. An adapter of the Null backend renders nothing while
 // reporting success, so it counts as no adapter. On failure: empty, and `error` says why.
-Adapter request_adapter(const Instance& instance, const WGPURequestAdapterOptions& options,
-                        std::string& error);
+Adapter request_adapter(const Instance& instance, const WGPURequestAdapterOptions& options, std::string& error);
 
 // Requests the device: label "maquettery", no optional features, default limits except the
 // three maximum texture dimensions, which are the adapter's. Uncaptured errors and device loss
@@ -136,11 +134,11 @@ Device request_device(const Instance& instance, const Adapter& adapter, std::str
 void wait_for_queue(const Instance& instance, const Queue& queue);
 
 struct AdapterDescription {
-    WGPUBackendType backend = WGPUBackendType_Undefined;
-    WGPUAdapterType type = WGPUAdapterType_Unknown;
-    std::string vendor;
-    std::string device;
-    std::string description;
+  WGPUBackendType backend = WGPUBackendType_Undefined;
+  WGPUAdapterType type = WGPUAdapterType_Unknown;
+  std::string vendor;
+  std::string device;
+  std::string description;
 };
 AdapterDescription describe(const Adapter& adapter);
 WGPULimits adapter_limits(const Adapter& adapter);
@@ -155,23 +153,23 @@ uint64_t device_loss_count();
 // error level and the process ends at once. Set-up holds one while it creates its objects;
 // outside it errors are only logged and counted.
 class FatalErrorScope {
-public:
-    FatalErrorScope();
-    ~FatalErrorScope();
-    FatalErrorScope(const FatalErrorScope&) = delete;
-    FatalErrorScope& operator=(const FatalErrorScope&) = delete;
+ public:
+  FatalErrorScope();
+  ~FatalErrorScope();
+  FatalErrorScope(const FatalErrorScope&) = delete;
+  FatalErrorScope& operator=(const FatalErrorScope&) = delete;
 };
 
 // --- surfaces ---
 
 // The native window a surface is made from.
 struct XlibWindow {
-    void* display = nullptr;
-    uint64_t window = 0;
+  void* display = nullptr;
+  uint64_t window = 0;
 };
 struct WaylandSurface {
-    void* display = nullptr;
-    void* surface = nullptr;
+  void* display = nullptr;
+  void* surface = nullptr;
 };
 using WindowHandle = std::variant<XlibWindow, WaylandSurface>;
 

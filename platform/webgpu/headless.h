@@ -12,14 +12,14 @@
 namespace gpu {
 
 struct HeadlessGpu {
-    Instance instance;
-    Adapter adapter;
-    Device device;
-    Queue queue;
+  Instance instance;
+  Adapter adapter;
+  Device device;
+  Queue queue;
 
-    // High-performance adapter, no forced fallback, no surface; a Null-backend adapter counts
-    // as none. On failure: nothing, and `error` says why.
-    static std::optional<HeadlessGpu> create(std::string& error);
+  // High-performance adapter, no forced fallback, no surface; a Null-backend adapter counts
+  // as none. On failure: nothing, and `error` says why.
+  static std::optional<HeadlessGpu> create(std::string& error);
 };
 
 // One headless device for the whole process (bringing lavapipe up is slow), made on first

@@ -79,8 +79,10 @@ void BM_Raycast(benchmark::State& st) {
   std::vector<Ray> rays(4096);
   for (Ray& r : rays) {
     glm::vec3 a, b;
-    do a = glm::vec3(unit(rng), unit(rng), unit(rng)); while (glm::dot(a, a) > 1.0f || glm::dot(a, a) < 1e-3f);
-    do b = glm::vec3(unit(rng), unit(rng), unit(rng)); while (glm::dot(b, b) > 1.0f);
+    do a = glm::vec3(unit(rng), unit(rng), unit(rng));
+    while (glm::dot(a, a) > 1.0f || glm::dot(a, a) < 1e-3f);
+    do b = glm::vec3(unit(rng), unit(rng), unit(rng));
+    while (glm::dot(b, b) > 1.0f);
     r.origin = glm::normalize(a) * 3.0f;
     r.direction = glm::normalize(b * 0.9f - r.origin);  // through the sphere
   }
@@ -231,7 +233,13 @@ void BM_EditFrameRefit(benchmark::State& st) {
   }
 }
 // A fixed count: with the flag clear the timed part is near zero and would never fill the minimum time.
-BENCHMARK(BM_EditFrameRefit)->ArgName("before")->Arg(0)->Arg(1)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditFrameRefit)
+    ->ArgName("before")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 // A 100-dab clay stroke along a path, dabs 0.15 brush diameters apart, committed.
 void stroke(SculptState& state, bool upkeep = true) {

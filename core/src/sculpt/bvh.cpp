@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <limits>
 
-
 #include "core/src/sculpt/invariant.h"
 #include "core/src/sculpt/lanes.h"
 #include "core/src/sculpt/select.h"
@@ -98,9 +97,9 @@ Bvh Bvh::build(const Mesh& mesh) {
     const glm::vec3& p1 = mesh.positions[tri[1]];
     const glm::vec3& p2 = mesh.positions[tri[2]];
     items[t] = KeyedTriangle{{total_order_key((((0.0f + p0.x) + p1.x) + p2.x) / 3.0f),
-                          total_order_key((((0.0f + p0.y) + p1.y) + p2.y) / 3.0f),
-                          total_order_key((((0.0f + p0.z) + p1.z) + p2.z) / 3.0f)},
-                         static_cast<uint32_t>(t)};
+                              total_order_key((((0.0f + p0.y) + p1.y) + p2.y) / 3.0f),
+                              total_order_key((((0.0f + p0.z) + p1.z) + p2.z) / 3.0f)},
+                             static_cast<uint32_t>(t)};
   }
 
   bvh.nodes.reserve(tri_count / 2 + 1);

@@ -92,8 +92,8 @@ struct Bvh {
   // Appends every vertex within the closed ball to `out`, each once (stamped in `stamps`).
   // With `visited`, also appends every node entered, parents before children: every
   // node holding a triangle with a corner in the ball, for refit_nodes.
-  void query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitStamps& stamps,
-                    std::vector<uint32_t>& out, std::vector<uint32_t>* visited = nullptr) const;
+  void query_sphere(const Mesh& mesh, glm::vec3 center, float radius, VisitStamps& stamps, std::vector<uint32_t>& out,
+                    std::vector<uint32_t>* visited = nullptr) const;
 
   // Closest hit along origin + t * direction with t > 0; both faces count. The boxes
   // are tested with a few units in the last place to spare and the triangles with

@@ -44,8 +44,7 @@ void SculptState::begin_grab(glm::vec3 center, float radius, bool symmetry) {
     bool mirrored;
   };
   GrabCentre centres[2] = {{center, false}, {glm::vec3(-center.x, center.y, center.z), true}};
-  const int centre_count =
-      symmetry && 2.0f * std::fabs(center.x) > SYMMETRY_MIN_SEPARATION * radius ? 2 : 1;
+  const int centre_count = symmetry && 2.0f * std::fabs(center.x) > SYMMETRY_MIN_SEPARATION * radius ? 2 : 1;
   for (int i = 0; i < centre_count; ++i) {
     const GrabCentre& centre = centres[i];
     query_result.clear();
@@ -73,8 +72,7 @@ void SculptState::drag_grab(glm::vec3 displacement) {
   for (const MoveItem& item : move_items) {
     const glm::vec3 d = item.mirrored ? glm::vec3(-displacement.x, displacement.y, displacement.z) : displacement;
     const float w = item.weight;
-    mesh.positions[item.vertex] =
-        glm::vec3(item.origin.x + w * d.x, item.origin.y + w * d.y, item.origin.z + w * d.z);
+    mesh.positions[item.vertex] = glm::vec3(item.origin.x + w * d.x, item.origin.y + w * d.y, item.origin.z + w * d.z);
     changed.push_back(item.vertex);
   }
   // The items came from the grab's queries, whose nodes hold them.

@@ -29,8 +29,7 @@ void VisitStamps::clear_marks() {
   stamp = 1;
 }
 
-void Mesh::update_normals(std::span<const uint32_t> changed, VisitStamps& stamps,
-                          std::vector<uint32_t>& affected) {
+void Mesh::update_normals(std::span<const uint32_t> changed, VisitStamps& stamps, std::vector<uint32_t>& affected) {
   const std::size_t n = positions.size();
   check_invariant(normals.size() == n && stamps.marks.size() == n && vertex_triangle_offsets.size() == n + 1,
                   "normal update over lists of unequal length");
@@ -119,8 +118,8 @@ void Mesh::update_normals(std::span<const uint32_t> changed, VisitStamps& stamps
       const Triangle& tri = tri_data[t];
       check_invariant(std::max({tri[0], tri[1], tri[2]}) < n, "triangle corner beyond the mesh");
 #if defined(__SSE2__)
-      lanes = _mm_add_ps(lanes, face_term_lanes(load_position(pos, tri[0]), load_position(pos, tri[1]),
-                                                load_position(pos, tri[2])));
+      lanes = _mm_add_ps(
+          lanes, face_term_lanes(load_position(pos, tri[0]), load_position(pos, tri[1]), load_position(pos, tri[2])));
 #else
       const glm::vec3 f = face_term(pos[tri[0]], pos[tri[1]], pos[tri[2]]);
       sum = glm::vec3(sum.x + f.x, sum.y + f.y, sum.z + f.z);
@@ -134,8 +133,7 @@ void Mesh::update_normals(std::span<const uint32_t> changed, VisitStamps& stamps
 }
 
 std::vector<GpuVertex> Mesh::gpu_vertices(std::size_t start, std::size_t end) const {
-  check_invariant(end <= positions.size() && normals.size() == positions.size(),
-                  "vertex range beyond the mesh");
+  check_invariant(end <= positions.size() && normals.size() == positions.size(), "vertex range beyond the mesh");
   std::vector<GpuVertex> out;
   if (end <= start) {
     return out;

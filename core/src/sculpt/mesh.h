@@ -81,8 +81,7 @@ struct Mesh {
 
   // Recomputes the normal of every corner of every triangle touching a vertex of
   // `changed`, writing those corners to `affected` (cleared first), each once.
-  void update_normals(std::span<const uint32_t> changed, VisitStamps& stamps,
-                      std::vector<uint32_t>& affected);
+  void update_normals(std::span<const uint32_t> changed, VisitStamps& stamps, std::vector<uint32_t>& affected);
 
   // Records for vertices start .. end - 1; empty when end <= start. Requires end <= n.
   std::vector<GpuVertex> gpu_vertices(std::size_t start, std::size_t end) const;

@@ -116,8 +116,7 @@ void SculptState::apply_dab(const DabParams& params, glm::vec3 center) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "core/src/app_state.h"
+#include "core/src/ui_frame.h"
 #include "core/tests/app/gpu_calls.h"
 #include "core/tests/app/support.h"
-#include "core/src/ui_frame.h"
 
 namespace app {
 namespace {
@@ -124,7 +124,7 @@ class FrameTest : public app_testing::DeviceTest {
 
   // The writes of a frame into one buffer, as (offset, size).
   static std::vector<std::pair<std::uint64_t, std::uint64_t>> writes_into(const GpuCalls& calls,
-                                                                         const gpu::Buffer& buffer) {
+                                                                          const gpu::Buffer& buffer) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> out;
     for (const BufferWriteCall& w : calls.buffer_writes) {
       if (w.buffer == buffer.get()) out.emplace_back(w.offset, w.bytes.size());

@@ -115,9 +115,9 @@ WGPURenderPassEncoder __wrap_wgpuCommandEncoderBeginRenderPass(WGPUCommandEncode
       call.colours.push_back({c.view, c.resolveTarget, c.loadOp, c.storeOp, c.clearValue});
     }
     if (const WGPURenderPassDepthStencilAttachment* ds = d->depthStencilAttachment) {
-      call.depth = app::app_testing::DepthAttachmentCall{ds->view,           ds->depthLoadOp,   ds->depthStoreOp,
-                                                         ds->depthClearValue, ds->depthReadOnly != 0,
-                                                         ds->stencilLoadOp,  ds->stencilStoreOp};
+      call.depth = app::app_testing::DepthAttachmentCall{
+          ds->view,          ds->depthLoadOp,   ds->depthStoreOp, ds->depthClearValue, ds->depthReadOnly != 0,
+          ds->stencilLoadOp, ds->stencilStoreOp};
     }
     call.occlusion_queries = d->occlusionQuerySet != nullptr;
     call.timestamp_writes = d->timestampWrites != nullptr;
@@ -204,7 +204,8 @@ WGPUTexture __wrap_wgpuDeviceCreateTexture(WGPUDevice device, WGPUTextureDescrip
 void __wrap_wgpuTextureRelease(WGPUTexture texture) {
   record([&](GpuCalls& log, Layer& l) {
     const auto it = l.texture_labels.find(texture);
-    log.texture_releases.push_back({texture, it == l.texture_labels.end() ? std::string() : it->second, log.order.size()});
+    log.texture_releases.push_back(
+        {texture, it == l.texture_labels.end() ? std::string() : it->second, log.order.size()});
     log.order.push_back(GpuCall::ReleaseTexture);
   });
   __real_wgpuTextureRelease(texture);

@@ -228,11 +228,8 @@ TEST_F(InputTest, ModifiersAreCopiedIntoButtonKeyAndWheelEvents) {
   // Distinct patterns, so a swapped field shows.
   const KeyModifiers patterns[] = {
       {false, true, false, true},  // ctrl + command, as the host sends Ctrl
-      {true, false, false, false},
-      {false, false, true, false},
-      {false, false, false, true},
-      {true, true, true, true},
-      {false, false, false, false},
+      {true, false, false, false}, {false, false, true, false},  {false, false, false, true},
+      {true, true, true, true},    {false, false, false, false},
   };
   for (const KeyModifiers& m : patterns) {
     SCOPED_TRACE(testing::Message() << m.alt << m.ctrl << m.shift << m.command);
@@ -302,8 +299,8 @@ TEST_F(InputTest, EveryVariantAsksForARedrawAndEventsKeepCallOrder) {
     EXPECT_TRUE(s().redraw_requested) << "tag " << int(tags.back());
   }
   EXPECT_EQ(tags, (std::vector<std::uint8_t>{0, 0, 1, 2, 3, 4, 5, 6, 3, 0}));
-  EXPECT_EQ(kinds(s().gui_events), (std::vector<std::size_t>{MOVED, MOVED, BUTTON, GONE, WHEEL, KEY, TEXT, MODS,
-                                                              FOCUS, KEY, MOVED, BUTTON}));
+  EXPECT_EQ(kinds(s().gui_events),
+            (std::vector<std::size_t>{MOVED, MOVED, BUTTON, GONE, WHEEL, KEY, TEXT, MODS, FOCUS, KEY, MOVED, BUTTON}));
 }
 
 TEST(PhaseName, DisplayNames) {

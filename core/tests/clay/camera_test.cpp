@@ -63,12 +63,21 @@ struct OrbitCase {
 TEST(Camera, EyeAndPlanes) {
   const std::vector<OrbitCase> cases = {
       {"default", Camera{}, {0.0f, 0.64645f, 5.36117f}, 0.054f, 540.0f},
-      {"yaw quarter turn", make_camera({0, 0, 0}, std::numbers::pi_v<float> / 2, 0.0f, 5.4f), {5.4f, 0.0f, 0.0f},
-       0.054f, 540.0f},
-      {"closest zoom keeps the near floor", make_camera({0, 0, 0}, 0.0f, 0.0f, 0.05f), {0.0f, 0.0f, 0.05f}, 0.001f,
+      {"yaw quarter turn",
+       make_camera({0, 0, 0}, std::numbers::pi_v<float> / 2, 0.0f, 5.4f),
+       {5.4f, 0.0f, 0.0f},
+       0.054f,
+       540.0f},
+      {"closest zoom keeps the near floor",
+       make_camera({0, 0, 0}, 0.0f, 0.0f, 0.05f),
+       {0.0f, 0.0f, 0.05f},
+       0.001f,
        5.0f},
       {"farthest zoom", make_camera({0, 0, 0}, 0.0f, 0.0f, 500.0f), {0.0f, 0.0f, 500.0f}, 5.0f, 50000.0f},
-      {"offset target", make_camera({1, 2, 3}, std::numbers::pi_v<float>, 0.0f, 2.0f), {1.0f, 2.0f, 1.0f}, 0.02f,
+      {"offset target",
+       make_camera({1, 2, 3}, std::numbers::pi_v<float>, 0.0f, 2.0f),
+       {1.0f, 2.0f, 1.0f},
+       0.02f,
        200.0f},
   };
   for (const auto& c : cases) {
@@ -146,8 +155,8 @@ TEST(Camera, AspectIsClampedBeforeUse) {
     float used;
   };
   const std::vector<Case> cases = {
-      {"zero", 0.0f, MIN_ASPECT},    {"negative", -3.0f, MIN_ASPECT},     {"NaN", QUIET_NAN, MIN_ASPECT},
-      {"-inf", -INF, MIN_ASPECT},   {"tiny", 0.0005f, MIN_ASPECT},       {"wide 800x400", 800.0f / 400.0f, 2.0f},
+      {"zero", 0.0f, MIN_ASPECT}, {"negative", -3.0f, MIN_ASPECT}, {"NaN", QUIET_NAN, MIN_ASPECT},
+      {"-inf", -INF, MIN_ASPECT}, {"tiny", 0.0005f, MIN_ASPECT},   {"wide 800x400", 800.0f / 400.0f, 2.0f},
       {"tall", 0.25f, 0.25f},
   };
   for (const auto& k : cases) {
@@ -188,8 +197,7 @@ TEST(Camera, OffCentreRaysFollowTheFrustum) {
   };
   for (const auto& k : cases) {
     const Camera::Basis b = k.camera.basis();
-    const glm::vec3 want =
-        glm::normalize(b.forward + (k.x * k.aspect * half_tan) * b.right + (k.y * half_tan) * b.up);
+    const glm::vec3 want = glm::normalize(b.forward + (k.x * k.aspect * half_tan) * b.right + (k.y * half_tan) * b.up);
     const Ray r = screen_ray(k.camera, k.x, k.y, k.aspect);
     const std::string name = "(" + std::to_string(k.x) + ", " + std::to_string(k.y) + ")";
     expect_vec_near(r.direction, want, 2e-4f, name);
@@ -213,11 +221,8 @@ TEST(Camera, WorldPerPoint) {
   };
   const float full = 2.0f * 5.4f * std::tan(c.fov / 2.0f);
   const std::vector<Case> cases = {
-      {5.4f, 800.0f, 0.00426f},
-      {5.4f, 0.5f, full},  // heights below one point count as one
-      {5.4f, 0.0f, full},
-      {5.4f, QUIET_NAN, full},
-      {2.7f, 400.0f, 0.00426f},
+      {5.4f, 800.0f, 0.00426f}, {5.4f, 0.5f, full},  // heights below one point count as one
+      {5.4f, 0.0f, full},       {5.4f, QUIET_NAN, full}, {2.7f, 400.0f, 0.00426f},
   };
   for (const auto& k : cases) {
     EXPECT_NEAR(c.world_per_point(k.depth, k.height), k.want, 1e-5f) << k.depth << " " << k.height;

@@ -130,9 +130,9 @@ TEST(ViewPixelSize, RoundsHalfAwayAndSaturates) {
     std::uint32_t want;
   };
   const std::vector<Case> cases = {
-      {100.5f, 1.0f, 101}, {100.4f, 1.0f, 100}, {100.0f, 1.5f, 150},   {0.5f, 1.0f, 1},
-      {0.0f, 1.0f, 0},     {-20.0f, 1.0f, 0},   {-0.5f, 1.0f, 0},      {QUIET_NAN, 1.0f, 0},
-      {100.0f, QUIET_NAN, 0},   {INF, 1.0f, UINT32_MAX}, {5e9f, 1.0f, UINT32_MAX}, {-INF, 2.0f, 0},
+      {100.5f, 1.0f, 101},    {100.4f, 1.0f, 100},     {100.0f, 1.5f, 150},      {0.5f, 1.0f, 1},
+      {0.0f, 1.0f, 0},        {-20.0f, 1.0f, 0},       {-0.5f, 1.0f, 0},         {QUIET_NAN, 1.0f, 0},
+      {100.0f, QUIET_NAN, 0}, {INF, 1.0f, UINT32_MAX}, {5e9f, 1.0f, UINT32_MAX}, {-INF, 2.0f, 0},
       {720.25f, 2.0f, 1441},
   };
   for (const auto& c : cases) {

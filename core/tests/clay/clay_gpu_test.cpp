@@ -53,8 +53,7 @@ struct Image {
 };
 
 Image read_target(const gpu::HeadlessGpu& g, const ViewTarget& target) {
-  return {target.width, target.height,
-          gpu::read_texture(g, target.resolve_texture.get(), target.width, target.height)};
+  return {target.width, target.height, gpu::read_texture(g, target.resolve_texture.get(), target.width, target.height)};
 }
 
 // Draws `buffers` with `camera` into `target0` (clearing `target1`) as one frame does.
@@ -126,8 +125,8 @@ TEST(UploadDirtyChunks, WritesExactlyTheDirtyRanges) {
     const std::vector<std::uint8_t> got = gpu::read_buffer(g, buffers.vertex_buffer.get(), 0, size);
     std::size_t first_wrong = size;
     for (std::size_t i = 0; i < size && first_wrong == size; ++i) {
-      const bool written = std::any_of(c.written.begin(), c.written.end(),
-                                       [i](const auto& r) { return i >= r.first && i < r.second; });
+      const bool written =
+          std::any_of(c.written.begin(), c.written.end(), [i](const auto& r) { return i >= r.first && i < r.second; });
       if (got[i] != (written ? want[i] : 0xA5)) first_wrong = i;
     }
     EXPECT_EQ(first_wrong, size) << c.name << ": first byte that is wrong";
@@ -182,8 +181,8 @@ std::uint32_t covered_run(const Image& image, bool horizontal) {
 std::optional<int> predicted_sphere_grey(const Camera& camera, double x, double y, std::uint32_t width,
                                          std::uint32_t height) {
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  const Ray ray = screen_ray(camera, static_cast<float>(x / width * 2 - 1), static_cast<float>(1 - y / height * 2),
-                             aspect);
+  const Ray ray =
+      screen_ray(camera, static_cast<float>(x / width * 2 - 1), static_cast<float>(1 - y / height * 2), aspect);
   const glm::dvec3 o(ray.origin), d(ray.direction);
   const double b = glm::dot(o, d), c = glm::dot(o, o) - 1.0;
   const double disc = b * b - c;
@@ -252,8 +251,10 @@ TEST_F(ClayPicture, StartingSphereWithTheDefaultCamera) {
 
   // The key light comes from the upper left: the rim there is lighter than at the lower right.
   const double d = 0.85 * radius_px / std::sqrt(2.0);
-  const auto upper_left = image.at(static_cast<std::uint32_t>(SIZE / 2.0 - d), static_cast<std::uint32_t>(SIZE / 2.0 - d));
-  const auto lower_right = image.at(static_cast<std::uint32_t>(SIZE / 2.0 + d), static_cast<std::uint32_t>(SIZE / 2.0 + d));
+  const auto upper_left =
+      image.at(static_cast<std::uint32_t>(SIZE / 2.0 - d), static_cast<std::uint32_t>(SIZE / 2.0 - d));
+  const auto lower_right =
+      image.at(static_cast<std::uint32_t>(SIZE / 2.0 + d), static_cast<std::uint32_t>(SIZE / 2.0 + d));
   EXPECT_GT(upper_left[0], lower_right[0] + 40) << upper_left[0] << " vs " << lower_right[0];
   EXPECT_GT(upper_left[0], centre[0]);
 

@@ -228,9 +228,7 @@ TEST(Hierarchy, EditsKeepEveryBoxAsAFullRefitMakesIt) {
         state.end_stroke();
         break;
       }
-      case 4:
-        state.undo();
-        break;
+      case 4: state.undo(); break;
       default: {
         if (unit(rng) < 0.5f) {
           state.redo();
@@ -276,8 +274,8 @@ TEST(Hierarchy, DocumentedRaysAndQueries) {
   EXPECT_GT(from_inside->t, 0.999f);
   EXPECT_NEAR(from_inside->point.z, -1.0f, 1e-3f);
 
-  EXPECT_FALSE(bvh.raycast(mesh, {0, 0, 3}, {0, 0, 1}));    // points away
-  EXPECT_FALSE(bvh.raycast(mesh, {0, 3, 0}, {1, 0, 0}));    // passes by
+  EXPECT_FALSE(bvh.raycast(mesh, {0, 0, 3}, {0, 0, 1}));  // points away
+  EXPECT_FALSE(bvh.raycast(mesh, {0, 3, 0}, {1, 0, 0}));  // passes by
   EXPECT_FALSE(bvh.raycast(mesh, {0, 0, 1.5f}, {0, 0.6f, 0.8f}));
 
   VisitStamps stamps(mesh.positions.size());
@@ -305,7 +303,7 @@ TEST(Hierarchy, EqualHitsGoToTheFirstTriangleReached) {
   }
   for (uint32_t i = 0; i < 3; ++i) {
     const uint32_t lo = 2 * i, hi = 2 * i + 1, next_lo = 2 * i + 2, next_hi = 2 * i + 3;
-    strip.triangles.push_back({lo, next_hi, hi});      // upper left
+    strip.triangles.push_back({lo, next_hi, hi});       // upper left
     strip.triangles.push_back({lo, next_lo, next_hi});  // lower right
   }
   const Bvh bvh = Bvh::build(strip);

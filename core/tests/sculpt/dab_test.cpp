@@ -79,7 +79,8 @@ TEST_F(DabsOnTheStartingSphere, NormalsAndDirtyChunksFollowRandomEdits) {
   EXPECT_EQ(testing::first_inexact_box(state.mesh, state.bvh), std::nullopt);
   ASSERT_TRUE(same_bits(state.mesh.normals, recomputed_normals(state.mesh)));
   for (std::size_t v = 0; v < start.positions.size(); ++v) {
-    if (!same_bits(start.positions[v], state.mesh.positions[v]) || !same_bits(start.normals[v], state.mesh.normals[v])) {
+    if (!same_bits(start.positions[v], state.mesh.positions[v]) ||
+        !same_bits(start.normals[v], state.mesh.normals[v])) {
       ASSERT_EQ(state.dirty_chunks[v / CHUNK_VERTICES], 1) << v;
     }
   }
@@ -219,15 +220,18 @@ TEST_F(Dabs, SymmetryNeedsTheMirroredCentreFarEnough) {
     bool symmetry;
     bool mirrored;
   } cases[] = {
-      {0.0f, true, false},  {limit, true, false},   {-limit, true, false},
-      {std::nextafter(limit, 1.0f), true, true},    {-std::nextafter(limit, 1.0f), true, true},
-      {0.5f, true, true},   {0.5f, false, false},
+      {0.0f, true, false},
+      {limit, true, false},
+      {-limit, true, false},
+      {std::nextafter(limit, 1.0f), true, true},
+      {-std::nextafter(limit, 1.0f), true, true},
+      {0.5f, true, true},
+      {0.5f, false, false},
   };
   for (const auto& c : cases) {
     const glm::vec3 center(c.x, 0.0f, 0.98f);
     state.dab(make_dab(center, r, 0.0f, Tool::Smooth, false, c.symmetry));
-    const std::size_t expected =
-        ball_size(center, r) + (c.mirrored ? ball_size(glm::vec3(-c.x, 0.0f, 0.98f), r) : 0);
+    const std::size_t expected = ball_size(center, r) + (c.mirrored ? ball_size(glm::vec3(-c.x, 0.0f, 0.98f), r) : 0);
     EXPECT_EQ(state.changed.size(), expected) << c.x << " symmetry " << c.symmetry;
   }
 }

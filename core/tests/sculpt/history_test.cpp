@@ -163,8 +163,8 @@ TEST_F(Strokes, GrabWeightsFollowTheFalloffAndDragsDoNotAccumulate) {
   state.begin_stroke();
   state.begin_grab(c, r, false);
   ASSERT_FALSE(state.move_items.empty());
-  const auto centre_item = std::find_if(state.move_items.begin(), state.move_items.end(),
-                                       [v](const MoveItem& m) { return m.vertex == v; });
+  const auto centre_item =
+      std::find_if(state.move_items.begin(), state.move_items.end(), [v](const MoveItem& m) { return m.vertex == v; });
   ASSERT_NE(centre_item, state.move_items.end());
   EXPECT_EQ(centre_item->weight, 1.0f);
   for (const MoveItem& item : state.move_items) {
@@ -211,7 +211,8 @@ TEST_F(Strokes, GrabNearTheMirrorPlaneUsesOneCentreAndOverlapsGoToTheFirst) {
   const float r = 0.2f;
   // 2|x| <= 0.05 r: one centre only.
   state.begin_grab(glm::vec3(0.004f, 0.0f, 0.99f), r, true);
-  EXPECT_TRUE(std::none_of(state.move_items.begin(), state.move_items.end(), [](const MoveItem& m) { return m.mirrored; }));
+  EXPECT_TRUE(
+      std::none_of(state.move_items.begin(), state.move_items.end(), [](const MoveItem& m) { return m.mirrored; }));
   // Two overlapping centres: shared vertices stay with the first, unmirrored.
   const glm::vec3 c(0.05f, 0.0f, 0.99f);
   state.begin_grab(c, r, true);

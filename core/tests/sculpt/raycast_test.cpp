@@ -140,8 +140,7 @@ class DoubleOracle {
   // Incidence cosine above which the ray passes through the surface with room to spare.
   static constexpr double CROSSING = 1e-4;
 
-  std::optional<Hit> triangle_hit(const std::array<double, 3>& o, const std::array<double, 3>& d,
-                                  uint32_t tri) const {
+  std::optional<Hit> triangle_hit(const std::array<double, 3>& o, const std::array<double, 3>& d, uint32_t tri) const {
     std::array<double, 3> p[3];
     for (int c = 0; c < 3; ++c) {
       const glm::vec3& q = mesh_.positions[mesh_.triangles[tri][c]];
@@ -237,11 +236,13 @@ TEST_P(Watertight, NoRaySlipsThroughTheSurface) {
   const SculptState& state = param.edited ? edited_state() : starting_state();
   ASSERT_EQ(first_inexact_box(state.mesh, state.bvh), std::nullopt);
   const DoubleOracle oracle(state.mesh, state.bvh);
-  std::mt19937 rng(param.edited ? 1000 + static_cast<uint32_t>(param.distance) : static_cast<uint32_t>(param.distance * 10));
+  std::mt19937 rng(param.edited ? 1000 + static_cast<uint32_t>(param.distance)
+                                : static_cast<uint32_t>(param.distance * 10));
   std::normal_distribution<float> normal(0.0f, 1.0f);
   const auto on_sphere = [&] {
     glm::vec3 p;
-    do p = glm::vec3(normal(rng), normal(rng), normal(rng)); while (glm::dot(p, p) < 1e-6f);
+    do p = glm::vec3(normal(rng), normal(rng), normal(rng));
+    while (glm::dot(p, p) < 1e-6f);
     return glm::normalize(p);
   };
   std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(state.mesh.positions.size() - 1));
@@ -312,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Rays, Watertight,
                                            WatertightCase{true, 5.4f, true}, WatertightCase{true, 100.0f, true}),
                          [](const ::testing::TestParamInfo<WatertightCase>& info) {
                            std::string d = std::to_string(static_cast<int>(info.param.distance * 10));
-                           return std::string(info.param.edited ? "EditedMesh" : "StartingSphere") + "AtD" + d + "Tenths" +
-                                  (info.param.at_vertices ? "AimedAtVertices" : "");
+                           return std::string(info.param.edited ? "EditedMesh" : "StartingSphere") + "AtD" + d +
+                                  "Tenths" + (info.param.at_vertices ? "AimedAtVertices" : "");
                          });
 
 // A unit square in the plane z = 0 split along its diagonal 0 - 2, and rays through a
@@ -345,7 +346,8 @@ TEST(RayTriangle, RaysThroughTheSharedDiagonalOfASquareHitBothHalves) {
         ASSERT_EQ(testing::traversal_triangles(bvh), (std::vector<uint32_t>{0, 1}));
         for (const Ray& ray : rays) {
           const std::string where = "rotation " + std::to_string(rotation) + ", flips " + std::to_string(flips) +
-                                    (swapped ? ", swapped" : "") + (ray.direction.z > 0 ? ", from below" : ", from above");
+                                    (swapped ? ", swapped" : "") +
+                                    (ray.direction.z > 0 ? ", from below" : ", from above");
           const RayTriangleTest test(ray.origin, ray.direction);
           for (uint32_t k = 0; k < mesh.triangles.size(); ++k) {
             const auto t = testing::triangle_hit(test, mesh, k);

@@ -22,7 +22,7 @@ TEST(Icosphere, CountsAfterEachSubdivisionStep) {
     uint32_t steps;
     std::size_t vertices;
     std::size_t triangles;
-  } cases[] = {{0, 12, 20},     {1, 42, 80},       {2, 162, 320},     {3, 642, 1280},
+  } cases[] = {{0, 12, 20},     {1, 42, 80},       {2, 162, 320},    {3, 642, 1280},
                {4, 2562, 5120}, {5, 10242, 20480}, {6, 40962, 81920}};
   for (const auto& c : cases) {
     const Mesh mesh = build_icosphere_mesh(c.steps);
@@ -122,8 +122,8 @@ TEST(Morton, CodesInterleaveTenBitsPerAxis) {
   // Box [0, 1]^3: scale 1023, so each unit corner takes the full 10 bits of its axis.
   const std::vector<glm::vec3> points{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {0.5f, 0, 0}};
   const std::vector<uint32_t> codes = morton_codes(points);
-  const std::vector<uint32_t> expected{0, 0x24924924u, 0x12492492u, 0x09249249u, 0x3FFFFFFFu,
-                                       0x09249249u & 0x01249249u};  // 511: bits 0..8 of x
+  const std::vector<uint32_t> expected{0,           0x24924924u, 0x12492492u,
+                                       0x09249249u, 0x3FFFFFFFu, 0x09249249u & 0x01249249u};  // 511: bits 0..8 of x
   EXPECT_EQ(codes, expected);
   EXPECT_EQ(morton_order(points), (std::vector<uint32_t>{0, 5, 3, 2, 1, 4}));
 }

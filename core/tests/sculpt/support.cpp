@@ -104,8 +104,8 @@ std::optional<float> triangle_hit(const RayTriangleTest& test, const Mesh& mesh,
   return test.hit(mesh.positions[tri[0]], mesh.positions[tri[1]], mesh.positions[tri[2]]);
 }
 
-std::optional<RayHit> brute_force_raycast(const Mesh& mesh, const std::vector<uint32_t>& triangles,
-                                          glm::vec3 o, glm::vec3 d) {
+std::optional<RayHit> brute_force_raycast(const Mesh& mesh, const std::vector<uint32_t>& triangles, glm::vec3 o,
+                                          glm::vec3 d) {
   const RayTriangleTest test(o, d);
   std::optional<RayHit> best;
   for (const uint32_t index : triangles) {

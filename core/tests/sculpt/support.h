@@ -35,8 +35,8 @@ std::vector<uint32_t> traversal_triangles(const Bvh& bvh);
 std::optional<float> triangle_hit(const RayTriangleTest& test, const Mesh& mesh, uint32_t index);
 
 // Closest hit over `triangles` in that order, an earlier triangle winning ties.
-std::optional<RayHit> brute_force_raycast(const Mesh& mesh, const std::vector<uint32_t>& triangles,
-                                          glm::vec3 origin, glm::vec3 direction);
+std::optional<RayHit> brute_force_raycast(const Mesh& mesh, const std::vector<uint32_t>& triangles, glm::vec3 origin,
+                                          glm::vec3 direction);
 
 // The plain 32-bit Moller-Trumbore test: t and the barycentrics u, v of the plane hit,
 // none for |det| < 1e-12. The ray cast's distances must stay exactly these.
@@ -47,8 +47,8 @@ std::optional<PlainHit> plain_ray_triangle(glm::vec3 origin, glm::vec3 direction
                                            glm::vec3 p2);
 
 // Every vertex within the closed ball, first reached over `triangles` (corner order).
-std::vector<uint32_t> brute_force_ball(const Mesh& mesh, const std::vector<uint32_t>& triangles,
-                                       glm::vec3 center, float radius);
+std::vector<uint32_t> brute_force_ball(const Mesh& mesh, const std::vector<uint32_t>& triangles, glm::vec3 center,
+                                       float radius);
 
 // Bitwise equality of two lists of trivially copyable values.
 template <typename T>

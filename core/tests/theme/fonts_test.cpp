@@ -94,8 +94,8 @@ TEST(FontDefinitions, EntriesAndFamiliesInOrder) {
 
   using Family = std::pair<std::string, std::vector<std::string>>;
   EXPECT_EQ(defs.families, (std::vector<Family>{{"proportional", {"barlow-regular", "noto-jp-400"}},
-                                                 {"monospace", {"barlow-regular", "noto-jp-400"}},
-                                                 {"light", {"barlow-light", "noto-jp-300"}}}));
+                                                {"monospace", {"barlow-regular", "noto-jp-400"}},
+                                                {"light", {"barlow-light", "noto-jp-300"}}}));
 
   struct Case {
     const char* key;

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/src/panels.h"
+#include "core/src/text.h"
+#include "core/src/theme.h"
 #include "core/tests/gpu_testing.h"
 #include "platform/gui/context.h"
 #include "platform/gui/renderer.h"
 #include "platform/webgpu/headless.h"
-#include "core/src/panels.h"
-#include "core/src/text.h"
-#include "core/src/theme.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ class Harness {
     gui::ScreenDescriptor screen{{WIDTH, HEIGHT}, ppp};
     gpu::CommandEncoder encoder =
         gpu::CommandEncoder::adopt(wgpuDeviceCreateCommandEncoder(gpu_.device.get(), nullptr));
-    std::vector<gpu::CommandBuffer> buffers = renderer_.update_buffers(gpu_.device, gpu_.queue, encoder, meshes, screen);
+    std::vector<gpu::CommandBuffer> buffers =
+        renderer_.update_buffers(gpu_.device, gpu_.queue, encoder, meshes, screen);
 
     WGPURenderPassColorAttachment colour{};
     colour.view = view.get();
@@ -120,9 +121,11 @@ struct PanelFrame {
     ctx.side_panel(gui::PanelSide::Left, gui::Id::of("tools panel"), options, [&](gui::Region& r) {
       for (Language l : {Language::Japanese, Language::English, Language::French}) {
         heading_rects[static_cast<size_t>(l)] =
-            r.label_in(app::ui_text(l, app::TextId::History), r.style().font_of(gui::TextRole::Heading), std::nullopt).rect;
+            r.label_in(app::ui_text(l, app::TextId::History), r.style().font_of(gui::TextRole::Heading), std::nullopt)
+                .rect;
       }
-      gui::Response button = app::text_button(r, gui::Id::of("new sphere"), app::ui_text(Language::English, app::TextId::NewSphere), false);
+      gui::Response button = app::text_button(r, gui::Id::of("new sphere"),
+                                              app::ui_text(Language::English, app::TextId::NewSphere), false);
       button_rect = button.rect;
       if (button.clicked) ++clicks;
     });
@@ -143,8 +146,8 @@ TEST_F(GuiFrame, PanelFillAndHeadingTextInBothThemes) {
     Rgba fill;
     Rgba text;
   };
-  for (Case c : {Case{true, {17, 17, 17, 255}, {242, 242, 242, 255}},
-                 Case{false, {247, 247, 247, 255}, {17, 17, 17, 255}}}) {
+  for (Case c :
+       {Case{true, {17, 17, 17, 255}, {242, 242, 242, 255}}, Case{false, {247, 247, 247, 255}, {17, 17, 17, 255}}}) {
     SCOPED_TRACE(c.dark ? "dark" : "light");
     Harness h(*gpu_, c.dark);
     PanelFrame frame;

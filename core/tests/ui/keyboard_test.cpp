@@ -124,9 +124,9 @@ void start_with_pointer_over_reference_view(App& app) {
 
 // Layout order with empty history (undo and redo disabled, so not focusable).
 const std::vector<std::string> FORWARD = {
-    "theme",       "language=French", "language=English", "language=Japanese", "tool=Clay", "tool=Smooth",
-    "tool=Move",   "" /* size */,     "" /* strength */,  "symmetry",          "new sphere", "preset=Maya",
-    "preset=Blender", "preset=ZBrush", "" /* divider */,  "" /* view 0 */,     "" /* view 1 */,
+    "theme",          "language=French", "language=English", "language=Japanese", "tool=Clay",     "tool=Smooth",
+    "tool=Move",      "" /* size */,     "" /* strength */,  "symmetry",          "new sphere",    "preset=Maya",
+    "preset=Blender", "preset=ZBrush",   "" /* divider */,   "" /* view 0 */,     "" /* view 1 */,
 };
 
 TEST(Keyboard, TabAndShiftTabVisitEveryWidgetInLayoutOrder) {
@@ -234,7 +234,8 @@ TEST(Keyboard, ActivatingAFocusedSliderChangesNothing) {
   std::vector<Case> cases;
   for (int stop : {7, 8})
     for (Key key : {Key::Space, Key::Enter})
-      for (const char* pointer : {"reference view", "slider's right end", "gone"}) cases.push_back({stop, key, pointer});
+      for (const char* pointer : {"reference view", "slider's right end", "gone"})
+        cases.push_back({stop, key, pointer});
   int focus = -1;
   std::vector<CursorIcon> cursors;
   for (const Case& c : cases) {
@@ -243,8 +244,8 @@ TEST(Keyboard, ActivatingAFocusedSliderChangesNothing) {
     if (std::string(c.pointer) == "reference view") {
       app.move(view1.center().x, view1.center().y);
     } else if (std::string(c.pointer) == "slider's right end") {
-      const std::vector<Band> sliders = with_cursor(
-          app.probe_vertical(24, app.state().view_rects[0].min.y, 400), CursorIcon::ResizeHorizontal);
+      const std::vector<Band> sliders =
+          with_cursor(app.probe_vertical(24, app.state().view_rects[0].min.y, 400), CursorIcon::ResizeHorizontal);
       ASSERT_EQ(sliders.size(), 2u);
       app.move(179, sliders[static_cast<std::size_t>(c.stop - 7)].mid());
     } else {

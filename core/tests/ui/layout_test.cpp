@@ -141,7 +141,7 @@ TEST(CentralArea, BrushCursor) {
   const float y = app.state().view_rects[0].min.y + 40;  // above the sphere: black background
   // 1-point stroke in (145, 145, 145, 153) over black.
   EXPECT_GT(circle_left_end(app, 300, y), 40);
-  EXPECT_GT(circle_left_end(app, 500, y), 40);   // on view 0's right edge
+  EXPECT_GT(circle_left_end(app, 500, y), 40);    // on view 0's right edge
   EXPECT_EQ(circle_left_end(app, 500.5f, y), 0);  // in the gap between the views
   EXPECT_EQ(circle_left_end(app, 700, y), 0);     // over the reference view
 

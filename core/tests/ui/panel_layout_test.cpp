@@ -45,17 +45,18 @@ struct Settings {
 };
 
 Settings settings_of(const AppState& s) {
-  return {s.tool,           s.brush_size, s.strengths, s.symmetry, s.sculpt.undo_stack.size(), s.sculpt.redo_stack.size(),
-          s.nav_preset,     s.language,   s.dark_theme};
+  return {s.tool,       s.brush_size, s.strengths, s.symmetry, s.sculpt.undo_stack.size(), s.sculpt.redo_stack.size(),
+          s.nav_preset, s.language,   s.dark_theme};
 }
 
 std::string describe(const Settings& s) {
   char buffer[200];
-  std::snprintf(buffer, sizeof buffer, "tool %d size %g strengths %g %g %g symmetry %d undo %zu redo %zu preset %d "
-                "language %d dark %d", static_cast<int>(s.tool), static_cast<double>(s.brush_size),
-                static_cast<double>(s.strengths[0]), static_cast<double>(s.strengths[1]),
-                static_cast<double>(s.strengths[2]), s.symmetry, s.undo, s.redo, static_cast<int>(s.preset),
-                static_cast<int>(s.language), s.dark_theme);
+  std::snprintf(buffer, sizeof buffer,
+                "tool %d size %g strengths %g %g %g symmetry %d undo %zu redo %zu preset %d "
+                "language %d dark %d",
+                static_cast<int>(s.tool), static_cast<double>(s.brush_size), static_cast<double>(s.strengths[0]),
+                static_cast<double>(s.strengths[1]), static_cast<double>(s.strengths[2]), s.symmetry, s.undo, s.redo,
+                static_cast<int>(s.preset), static_cast<int>(s.language), s.dark_theme);
   return buffer;
 }
 
@@ -225,8 +226,8 @@ TEST_P(PanelLayout, WidgetsApartAndEachClickReachesItsOwn) {
 TEST_P(PanelLayout, TopBarButtonsKeepTheirPlacesFromTheRightEdge) {
   REQUIRE_GPU(gpu);
   const WindowSize size = GetParam();
-  const gui::Id buttons[] = {id_of("theme"), id_of("language", Language::French),
-                             id_of("language", Language::English), id_of("language", Language::Japanese)};
+  const gui::Id buttons[] = {id_of("theme"), id_of("language", Language::French), id_of("language", Language::English),
+                             id_of("language", Language::Japanese)};
   const auto record = [](App& app, gui::Id id) {
     for (const gui::WidgetRecord& w : panel_widgets(app))
       if (w.id == id) return w;
@@ -243,8 +244,7 @@ TEST_P(PanelLayout, TopBarButtonsKeepTheirPlacesFromTheRightEdge) {
   const auto expect_shown = [](const gui::WidgetRecord& w, const gui::Rect& expected) {
     if (expected.is_positive())
       EXPECT_EQ(w.shown, expected) << "shows " << corners(w.shown) << ", not " << corners(expected);
-    else
-      EXPECT_FALSE(w.shown.is_positive()) << "shows " << corners(w.shown) << ", past its clip";
+    else EXPECT_FALSE(w.shown.is_positive()) << "shows " << corners(w.shown) << ", past its clip";
   };
 
   std::vector<gui::WidgetRecord> shown;
@@ -290,20 +290,16 @@ TEST_P(PanelLayout, TopBarButtonsKeepTheirPlacesFromTheRightEdge) {
 
 // Roomy sizes, then narrow ones down to 40 points, where fewer and fewer of the top bar's buttons
 // have room and the tools panel takes the whole width.
-INSTANTIATE_TEST_SUITE_P(WindowSizes, PanelLayout,
-                         ::testing::Values(WindowSize{1000, 700}, WindowSize{1000, 540}, WindowSize{900, 520},
-                                           WindowSize{640, 400}, WindowSize{400, 300}, WindowSize{200, 150},
-                                           WindowSize{900, 520, Language::Japanese},
-                                           WindowSize{640, 400, Language::French}, WindowSize{160, 150},
-                                           WindowSize{120, 150}, WindowSize{100, 120}, WindowSize{80, 120},
-                                           WindowSize{60, 100}, WindowSize{40, 100},
-                                           WindowSize{160, 150, Language::Japanese},
-                                           WindowSize{120, 150, Language::Japanese},
-                                           WindowSize{100, 120, Language::Japanese},
-                                           WindowSize{80, 120, Language::Japanese},
-                                           WindowSize{60, 100, Language::Japanese},
-                                           WindowSize{40, 100, Language::Japanese}),
-                         [](const auto& info) { return case_name(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, PanelLayout,
+    ::testing::Values(WindowSize{1000, 700}, WindowSize{1000, 540}, WindowSize{900, 520}, WindowSize{640, 400},
+                      WindowSize{400, 300}, WindowSize{200, 150}, WindowSize{900, 520, Language::Japanese},
+                      WindowSize{640, 400, Language::French}, WindowSize{160, 150}, WindowSize{120, 150},
+                      WindowSize{100, 120}, WindowSize{80, 120}, WindowSize{60, 100}, WindowSize{40, 100},
+                      WindowSize{160, 150, Language::Japanese}, WindowSize{120, 150, Language::Japanese},
+                      WindowSize{100, 120, Language::Japanese}, WindowSize{80, 120, Language::Japanese},
+                      WindowSize{60, 100, Language::Japanese}, WindowSize{40, 100, Language::Japanese}),
+    [](const auto& info) { return case_name(info.param); });
 
 // Where everything fits, the layout is the one it always was.
 TEST(PanelLayoutRoomy, RectanglesAsBefore) {

@@ -183,8 +183,8 @@ bool same_meshes(const std::vector<gui::Mesh>& a, const std::vector<gui::Mesh>& 
       return false;
     for (std::size_t c = 0; c < x.commands.size(); ++c) {
       const gui::DrawCommand &p = x.commands[c], &q = y.commands[c];
-      if (!(p.clip_rect == q.clip_rect) || !(p.texture == q.texture) ||
-          p.index_offset != q.index_offset || p.index_count != q.index_count || p.vertex_offset != q.vertex_offset)
+      if (!(p.clip_rect == q.clip_rect) || !(p.texture == q.texture) || p.index_offset != q.index_offset ||
+          p.index_count != q.index_count || p.vertex_offset != q.vertex_offset)
         return false;
     }
   }

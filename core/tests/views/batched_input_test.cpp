@@ -187,8 +187,8 @@ TEST_F(BatchedStrokeTest, EveryStrokeKeepsToItsPathItsEntryAndTheNearSide) {
         if (d > 1.1f * state().brush_size + 1.0f) ++off_path;
         if (cam.view_depth(p) > target_depth) ++far_side;
       }
-      EXPECT_EQ(off_path, 0u) << "stroke " << s << ": " << e.vertices.size() << " vertices, farthest "
-                              << farthest << " points from the path";
+      EXPECT_EQ(off_path, 0u) << "stroke " << s << ": " << e.vertices.size() << " vertices, farthest " << farthest
+                              << " points from the path";
       EXPECT_EQ(far_side, 0u) << "stroke " << s << ": vertices on the far side";
     }
 
@@ -397,7 +397,8 @@ std::vector<Report> drag(std::uint8_t button, glm::vec2 from, glm::vec2 step, in
   }
   p += release_after;
   r.push_back({p, PointerPhase::Up, button, 0.0f, device});
-  for (int i = 1; i <= 3; ++i) r.push_back({p + step * static_cast<float>(i), PointerPhase::Move, NO_BUTTON, 0.0f, device});
+  for (int i = 1; i <= 3; ++i)
+    r.push_back({p + step * static_cast<float>(i), PointerPhase::Move, NO_BUTTON, 0.0f, device});
   return r;
 }
 
@@ -498,61 +499,46 @@ TEST_P(BatchingTest, EveryBatchingGivesWhatAFramePerReportGives) {
 INSTANTIATE_TEST_SUITE_P(
     Drags, BatchingTest,
     testing::Values(
-        BatchingCase{"clay stroke",
-                     sculpt::Tool::Clay,
-                     false,
-                     false,
-                     [](glm::vec2 c0, glm::vec2) { return drag(PRIMARY, c0 + glm::vec2(-60.0f, 0.0f), {10.0f, 0.0f}, 12); }},
-        BatchingCase{"clay stroke released past its last move",
-                     sculpt::Tool::Clay,
-                     false,
-                     false,
+        BatchingCase{"clay stroke", sculpt::Tool::Clay, false, false,
+                     [](glm::vec2 c0, glm::vec2) {
+                       return drag(PRIMARY, c0 + glm::vec2(-60.0f, 0.0f), {10.0f, 0.0f}, 12);
+                     }},
+        BatchingCase{"clay stroke released past its last move", sculpt::Tool::Clay, false, false,
                      [](glm::vec2 c0, glm::vec2) {
                        return drag(PRIMARY, c0 + glm::vec2(-60.0f, 10.0f), {9.0f, -2.0f}, 12, {6.0f, 0.0f});
                      }},
-        BatchingCase{"pen stroke",
-                     sculpt::Tool::Clay,
-                     false,
-                     false,
-                     [](glm::vec2 c0, glm::vec2) {
-                       return drag(PRIMARY, c0 + glm::vec2(-50.0f, -20.0f), {8.0f, 3.0f}, 12, {0.0f, 0.0f},
-                                   PointerDevice::Pen);
-                     }},
-        BatchingCase{"two strokes in a row",
-                     sculpt::Tool::Clay,
-                     false,
-                     false,
+        BatchingCase{
+            "pen stroke", sculpt::Tool::Clay, false, false,
+            [](glm::vec2 c0, glm::vec2) {
+              return drag(PRIMARY, c0 + glm::vec2(-50.0f, -20.0f), {8.0f, 3.0f}, 12, {0.0f, 0.0f}, PointerDevice::Pen);
+            }},
+        BatchingCase{"two strokes in a row", sculpt::Tool::Clay, false, false,
                      [](glm::vec2 c0, glm::vec2) {
                        std::vector<Report> r = drag(PRIMARY, c0 + glm::vec2(-60.0f, -50.0f), {10.0f, 0.0f}, 10);
                        const std::vector<Report> b = drag(PRIMARY, c0 + glm::vec2(-60.0f, 50.0f), {10.0f, 0.0f}, 10);
                        r.insert(r.end(), b.begin(), b.end());
                        return r;
                      }},
-        BatchingCase{"move drag",
-                     sculpt::Tool::Move,
-                     false,
-                     false,
-                     [](glm::vec2 c0, glm::vec2) { return drag(PRIMARY, c0 + glm::vec2(-30.0f, 10.0f), {5.0f, -4.0f}, 9); }},
-        BatchingCase{"right-button turn in the sculpt view",
-                     sculpt::Tool::Clay,
-                     false,
-                     false,
-                     [](glm::vec2 c0, glm::vec2) { return drag(SECONDARY, c0, {6.0f, 5.0f}, 8, {4.0f, 2.0f}); }},
-        BatchingCase{"primary turn off the mesh",
-                     sculpt::Tool::Clay,
-                     false,
-                     false,
-                     [](glm::vec2 c0, glm::vec2) { return drag(PRIMARY, c0 + glm::vec2(-200.0f, -300.0f), {7.0f, 6.0f}, 9); }},
-        BatchingCase{"pan in the reference view",
-                     sculpt::Tool::Clay,
-                     true,
-                     false,
-                     [](glm::vec2, glm::vec2 c1) { return drag(SECONDARY, c1, {-6.0f, 4.0f}, 8); }},
-        BatchingCase{"zoom in the reference view",
-                     sculpt::Tool::Clay,
-                     false,
-                     true,
-                     [](glm::vec2, glm::vec2 c1) { return drag(SECONDARY, c1, {2.0f, 9.0f}, 8); }}),
+        BatchingCase{"move drag", sculpt::Tool::Move, false, false,
+                     [](glm::vec2 c0, glm::vec2) {
+                       return drag(PRIMARY, c0 + glm::vec2(-30.0f, 10.0f), {5.0f, -4.0f}, 9);
+                     }},
+        BatchingCase{"right-button turn in the sculpt view", sculpt::Tool::Clay, false, false,
+                     [](glm::vec2 c0, glm::vec2) {
+                       return drag(SECONDARY, c0, {6.0f, 5.0f}, 8, {4.0f, 2.0f});
+                     }},
+        BatchingCase{"primary turn off the mesh", sculpt::Tool::Clay, false, false,
+                     [](glm::vec2 c0, glm::vec2) {
+                       return drag(PRIMARY, c0 + glm::vec2(-200.0f, -300.0f), {7.0f, 6.0f}, 9);
+                     }},
+        BatchingCase{"pan in the reference view", sculpt::Tool::Clay, true, false,
+                     [](glm::vec2, glm::vec2 c1) {
+                       return drag(SECONDARY, c1, {-6.0f, 4.0f}, 8);
+                     }},
+        BatchingCase{"zoom in the reference view", sculpt::Tool::Clay, false, true,
+                     [](glm::vec2, glm::vec2 c1) {
+                       return drag(SECONDARY, c1, {2.0f, 9.0f}, 8);
+                     }}),
     [](const testing::TestParamInfo<BatchingCase>& info) {
       std::string name;
       for (const char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

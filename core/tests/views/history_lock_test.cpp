@@ -175,14 +175,18 @@ struct CameraDrag {
 
 const std::vector<CameraDrag>& camera_drags() {
   static const std::vector<CameraDrag> table = {
-      {"turn in view 0 off the mesh", "move 230 640 | down primary | move 240 630 | move 250 620 | HERE | "
-                                      "move 260 610 | up primary"},
-      {"secondary turn in view 0 on the mesh", "move 348 373 | down secondary | move 358 378 | HERE | "
-                                               "move 368 383 | up secondary"},
-      {"turn in view 1", "move 650 400 | down primary | move 660 410 | move 670 420 | HERE | move 680 430 | "
-                         "up primary"},
-      {"zoom in view 1", "mods ctrl, move 650 400 | down secondary | move 650 420 | HERE | move 650 440 | "
-                         "up secondary, mods none"},
+      {"turn in view 0 off the mesh",
+       "move 230 640 | down primary | move 240 630 | move 250 620 | HERE | "
+       "move 260 610 | up primary"},
+      {"secondary turn in view 0 on the mesh",
+       "move 348 373 | down secondary | move 358 378 | HERE | "
+       "move 368 383 | up secondary"},
+      {"turn in view 1",
+       "move 650 400 | down primary | move 660 410 | move 670 420 | HERE | move 680 430 | "
+       "up primary"},
+      {"zoom in view 1",
+       "mods ctrl, move 650 400 | down secondary | move 650 420 | HERE | move 650 440 | "
+       "up secondary, mods none"},
   };
   return table;
 }

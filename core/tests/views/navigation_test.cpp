@@ -122,7 +122,8 @@ TEST(StrokeSpacing, FractionOfTheBrushWithAOnePointFloor) {
   struct Case {
     float size, want;
   };
-  for (const Case& c : {Case{48.0f, 7.2f}, Case{400.0f, 60.0f}, Case{10.0f, 1.5f}, Case{4.0f, 1.0f}, Case{6.0f, 1.0f}}) {
+  for (const Case& c :
+       {Case{48.0f, 7.2f}, Case{400.0f, 60.0f}, Case{10.0f, 1.5f}, Case{4.0f, 1.0f}, Case{6.0f, 1.0f}}) {
     EXPECT_FLOAT_EQ(stroke_spacing(c.size), c.want) << c.size;
   }
 }

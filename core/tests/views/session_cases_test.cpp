@@ -207,8 +207,7 @@ const std::vector<Row>& rows() {
        .start = preset(NavPreset::ZBrush),
        .script = "mods ctrl, move 650 690, down secondary | move 650 50 | up secondary | move 650 600, "
                  "down secondary | move 650 200 | move 650 110, move 650 200 | up secondary, mods none",
-       .check =
-           [](const Outcome& o) { EXPECT_NEAR(o.cameras[1].distance, 0.05f * std::exp(0.005f * 90.0f), 1e-5f); }},
+       .check = [](const Outcome& o) { EXPECT_NEAR(o.cameras[1].distance, 0.05f * std::exp(0.005f * 90.0f), 1e-5f); }},
       {.name = "a side button pressed further on in the frame of a stroke's release",
        .start = preset(NavPreset::ZBrush),
        .script = "move 330 360 | down primary | move 340 360 | move 350 360, move 360 360, up primary, "
@@ -259,7 +258,8 @@ TEST_P(SessionCaseTest, BatchedAsScriptedEndsAsAFramePerEvent) {
         << "ends as \"" << other << "\" does";
   }
   if (!row.same_as.empty()) {
-    const std::vector<std::string> diffs = differences(want, run(row.start, frame_per_event(parse_script(row.same_as))));
+    const std::vector<std::string> diffs =
+        differences(want, run(row.start, frame_per_event(parse_script(row.same_as))));
     EXPECT_TRUE(diffs.empty()) << "unlike \"" << row.same_as << "\":" << joined(diffs);
   }
   const std::vector<std::string> diffs = differences(want, run(row.start, scripted_frames(steps)), match_for(steps));
@@ -267,9 +267,7 @@ TEST_P(SessionCaseTest, BatchedAsScriptedEndsAsAFramePerEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SessionCaseTest, testing::ValuesIn(rows()),
-                         [](const testing::TestParamInfo<Row>& info) {
-                           return test_name(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<Row>& info) { return test_name(info.param.name); });
 
 }  // namespace
 }  // namespace app

@@ -385,8 +385,7 @@ inline Outcome outcome_of(const AppState& state) {
 // batching on the same start, the GUI toolkit's own memory (hover, held widgets, carried events,
 // smoothing) included.
 inline std::vector<Outcome> run_frames_marked(const gpu::HeadlessGpu& g, const Start& start, const Frames& frames,
-                                              const std::vector<std::size_t>& marks,
-                                              double frame_step = FRAME_STEP_S) {
+                                              const std::vector<std::size_t>& marks, double frame_step = FRAME_STEP_S) {
   auto state = std::make_unique<AppState>(g.device, g.queue, WGPUTextureFormat_RGBA8Unorm, Language::English);
   state->nav_preset = start.preset;
   state->tool = start.tool;
@@ -467,13 +466,16 @@ inline std::string entry_difference(const sculpt::HistoryEntry& a, const sculpt:
     worst = std::max(worst, moved);
   }
   if (unlike + only_a + only_b == 0) return {};
-  return std::to_string(unlike) + " vertices put back elsewhere, " + std::to_string(only_a) + " moved only with a frame per event, " +
-         std::to_string(only_b) + " only here (" + std::to_string(a.vertices.size()) + " and " +
-         std::to_string(b.vertices.size()) + " vertices, off by up to " + std::to_string(worst) + ")";
+  return std::to_string(unlike) + " vertices put back elsewhere, " + std::to_string(only_a) +
+         " moved only with a frame per event, " + std::to_string(only_b) + " only here (" +
+         std::to_string(a.vertices.size()) + " and " + std::to_string(b.vertices.size()) + " vertices, off by up to " +
+         std::to_string(worst) + ")";
 }
 
 inline bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-inline bool same_bits(glm::vec3 a, glm::vec3 b) { return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z); }
+inline bool same_bits(glm::vec3 a, glm::vec3 b) {
+  return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z);
+}
 
 // Whether two entries are the same bit for bit: the same vertices in the same order, and the same
 // before and after positions; empty when they are.
@@ -491,8 +493,8 @@ inline std::string exact_entry_difference(const sculpt::HistoryEntry& a, const s
   }
   if (order + positions == 0) return {};
   return std::to_string(order) + " places hold another vertex, " + std::to_string(positions) +
-         " hold other positions (first at place " + std::to_string(first) + " of " +
-         std::to_string(a.vertices.size()) + ")";
+         " hold other positions (first at place " + std::to_string(first) + " of " + std::to_string(a.vertices.size()) +
+         ")";
 }
 
 // Everything in which `got` is not what `want` (the frame-per-event run) is, one line each.
@@ -562,15 +564,17 @@ inline std::vector<std::string> differences(const Outcome& want, const Outcome& 
   history("redo", want.redo, got.redo);
   if (!near(want.split_ratio, got.split_ratio)) note("split ratio", want.split_ratio, got.split_ratio);
   for (std::size_t v = 0; v < 2; ++v) {
-    if (got.modes[v] != DragMode::Idle) note("drag left open in view " + std::to_string(v) + ", mode",
-                                             static_cast<double>(DragMode::Idle), static_cast<double>(got.modes[v]));
+    if (got.modes[v] != DragMode::Idle)
+      note("drag left open in view " + std::to_string(v) + ", mode", static_cast<double>(DragMode::Idle),
+           static_cast<double>(got.modes[v]));
   }
   if (want.tool != got.tool) note("tool", static_cast<double>(want.tool), static_cast<double>(got.tool));
   if (want.symmetry != got.symmetry) note("symmetry", want.symmetry, got.symmetry);
   if (want.preset != got.preset) note("preset", static_cast<double>(want.preset), static_cast<double>(got.preset));
   if (!near(want.brush_size, got.brush_size)) note("brush size", want.brush_size, got.brush_size);
   for (std::size_t t = 0; t < 3; ++t) {
-    if (!near(want.strengths[t], got.strengths[t])) note("strength " + std::to_string(t), want.strengths[t], got.strengths[t]);
+    if (!near(want.strengths[t], got.strengths[t]))
+      note("strength " + std::to_string(t), want.strengths[t], got.strengths[t]);
   }
   if (want.dark_theme != got.dark_theme) note("dark theme", want.dark_theme, got.dark_theme);
   if (want.language != got.language) {

@@ -197,12 +197,9 @@ class SessionMaker {
                 uniform(220.0f, 525.0f)};
       case Place::Background:
         return {uniform(204.0f, split_x_ - 8.0f), chance(0.5) ? uniform(52.0f, 150.0f) : uniform(600.0f, 694.0f)};
-      case Place::View1:
-        return {uniform(split_x_ + 8.0f, 798.0f), uniform(52.0f, 694.0f)};
-      case Place::OnDivider:
-        return {split_x_ + uniform(-3.5f, 3.5f), uniform(52.0f, 694.0f)};
-      case Place::NearDivider:
-        return {split_x_ + uniform(-12.0f, 12.0f), uniform(52.0f, 694.0f)};
+      case Place::View1: return {uniform(split_x_ + 8.0f, 798.0f), uniform(52.0f, 694.0f)};
+      case Place::OnDivider: return {split_x_ + uniform(-3.5f, 3.5f), uniform(52.0f, 694.0f)};
+      case Place::NearDivider: return {split_x_ + uniform(-12.0f, 12.0f), uniform(52.0f, 694.0f)};
       case Place::Panel: {
         // The tools' buttons, both sliders, symmetry, undo, redo, the presets, the theme, and
         // places on the panels where nothing is.
@@ -274,8 +271,9 @@ class SessionMaker {
     const int leave_at = chance(0.15) ? whole(0, moves - 1) : -1;
     const int second_at = !pen_ && chance(0.15) ? whole(0, moves - 1) : -1;
     const int second_for = whole(0, 3);
-    const std::uint8_t second = button == PRIMARY ? pick<std::uint8_t>({SECONDARY, MIDDLE})
-                                                  : pick<std::uint8_t>({PRIMARY, button == MIDDLE ? SECONDARY : MIDDLE});
+    const std::uint8_t second = button == PRIMARY
+                                    ? pick<std::uint8_t>({SECONDARY, MIDDLE})
+                                    : pick<std::uint8_t>({PRIMARY, button == MIDDLE ? SECONDARY : MIDDLE});
     const int mods_at = plan == 3 ? whole(0, moves - 1) : -1;
     const int key_at = chance(0.35) ? whole(0, moves - 1) : -1;
     bool second_held = false;
@@ -332,9 +330,7 @@ class SessionMaker {
     std::uint8_t button = SECONDARY;
     bool alt = false, ctrl = false;
     switch (preset_) {
-      case NavPreset::ZBrush:
-        ctrl = zoom;
-        break;
+      case NavPreset::ZBrush: ctrl = zoom; break;
       case NavPreset::Blender:
         button = MIDDLE;
         ctrl = zoom;
@@ -356,12 +352,14 @@ class SessionMaker {
       }
       const int steps = whole(3, 8);
       const float span = uniform(500.0f, 620.0f);
-      for (int i = 0; i < steps; ++i) move(pos_ + glm::vec2(uniform(-5.0f, 5.0f), sign * span / static_cast<float>(steps)));
+      for (int i = 0; i < steps; ++i)
+        move(pos_ + glm::vec2(uniform(-5.0f, 5.0f), sign * span / static_cast<float>(steps)));
       if (chance(0.3)) key();
     }
     const int back = whole(1, 5);
     const float span_back = uniform(40.0f, 300.0f);
-    for (int i = 0; i < back; ++i) move(pos_ - glm::vec2(uniform(-5.0f, 5.0f), sign * span_back / static_cast<float>(back)));
+    for (int i = 0; i < back; ++i)
+      move(pos_ - glm::vec2(uniform(-5.0f, 5.0f), sign * span_back / static_cast<float>(back)));
     release(button);
     if (alt || ctrl) modifiers(false, false, false);
   }
@@ -372,7 +370,8 @@ class SessionMaker {
   // panel, or a stroke in view 0; then those frames.
   void wheel_turn() {
     pen_ = false;
-    const Place where = pick<Place>({Place::Mesh, Place::Background, Place::View1, Place::View1, Place::OnDivider, Place::Panel});
+    const Place where =
+        pick<Place>({Place::Mesh, Place::Background, Place::View1, Place::View1, Place::OnDivider, Place::Panel});
     move(place(where));
     const int notches = whole(1, 2);
     for (int i = 0; i < notches; ++i) {
@@ -488,9 +487,11 @@ class SessionTest : public SessionDeviceTest, public testing::WithParamInterface
     // Whatever the session did, undoing all of it gets the starting sphere back, bit for bit.
     static const std::vector<glm::vec3> sphere = sculpt::build_sphere_mesh().positions;
     std::size_t off = 0;
-    for (std::size_t i = 0; i < sphere.size() && i < want.all_undone.size(); ++i) off += !same_bits(sphere[i], want.all_undone[i]);
+    for (std::size_t i = 0; i < sphere.size() && i < want.all_undone.size(); ++i)
+      off += !same_bits(sphere[i], want.all_undone[i]);
     if (off != 0 || want.all_undone.size() != sphere.size()) {
-      ADD_FAILURE() << replay << ": after undoing everything " << off << " vertices are off the starting sphere" << story;
+      ADD_FAILURE() << replay << ": after undoing everything " << off << " vertices are off the starting sphere"
+                    << story;
     }
     bool told = false;
     for (const Batching& b : batchings_of(session.steps, seed)) {
@@ -500,9 +501,8 @@ class SessionTest : public SessionDeviceTest, public testing::WithParamInterface
                     << (match == Match::Exact         ? " (bit for bit)"
                         : match == Match::CamerasOnly ? " (the cameras only: a stroke met the zoom)"
                                                       : "")
-                    << ":" << joined(diffs)
-                    << (told ? "" : "\n  the session, a frame per event:" + story) << "\n  batched as: "
-                    << describe(b.frames);
+                    << ":" << joined(diffs) << (told ? "" : "\n  the session, a frame per event:" + story)
+                    << "\n  batched as: " << describe(b.frames);
       told = true;
     }
   }

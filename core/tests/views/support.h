@@ -16,10 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "core/src/app_state.h"
-#include "core/tests/gpu_testing.h"
-#include "platform/webgpu/headless.h"
 #include "core/src/sculpting.h"
 #include "core/src/view_input.h"
+#include "core/tests/gpu_testing.h"
+#include "platform/webgpu/headless.h"
 
 namespace app::views_testing {
 
@@ -61,9 +61,7 @@ class ViewsTest : public gpu_testing::GpuTest {
     s.device = device;
     state_->push_input_event(InputEvent{InputEvent::Pointer{s}});
   }
-  void move(glm::vec2 pos) {
-    push_sample(pos, PointerPhase::Move, NO_BUTTON, primary_held_ ? 1.0f : 0.0f);
-  }
+  void move(glm::vec2 pos) { push_sample(pos, PointerPhase::Move, NO_BUTTON, primary_held_ ? 1.0f : 0.0f); }
   void press(std::uint8_t button, glm::vec2 pos) {
     if (button == PRIMARY) primary_held_ = true;
     push_sample(pos, PointerPhase::Down, button, primary_held_ ? 1.0f : 0.0f);

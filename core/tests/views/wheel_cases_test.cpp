@@ -136,7 +136,8 @@ std::string idle_for_smoothing(double frame_step) {
 const double FRAME_STEPS[] = {1.0 / 60.0, 0.3};
 constexpr int RANDOM_CUTS = 3;
 
-class WheelCaseTest : public SessionDeviceTest, public testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {};
+class WheelCaseTest : public SessionDeviceTest,
+                      public testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {};
 
 TEST_P(WheelCaseTest, ZoomsTheViewItWasTurnedOverInEveryBatching) {
   const std::size_t index = std::get<0>(GetParam());
@@ -184,7 +185,8 @@ TEST_P(WheelCaseTest, ZoomsTheViewItWasTurnedOverInEveryBatching) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WheelCaseTest,
-                         testing::Combine(testing::Range<std::size_t>(0, rows().size()), testing::Range<std::size_t>(0, 2)),
+                         testing::Combine(testing::Range<std::size_t>(0, rows().size()),
+                                          testing::Range<std::size_t>(0, 2)),
                          [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
                            return test_name(rows()[std::get<0>(info.param)].name +
                                             (std::get<1>(info.param) == 0 ? " at 60 fps" : " at 300 ms frames"));

@@ -65,7 +65,9 @@ TEST(ImGui186, TheFirstFrameHoversNothing) {
 // state sampled at NewFrame; a queue (AddMouseButtonEvent) would keep a press
 // and its release within one frame.
 template <typename Io>
-constexpr bool has_input_queue = requires(Io& io) { io.AddMouseButtonEvent(0, true); };
+constexpr bool has_input_queue = requires(Io& io) {
+  io.AddMouseButtonEvent(0, true);
+};
 TEST(ImGui186, PointerButtonsAreStateSampledOncePerFrame) {
   EXPECT_FALSE(has_input_queue<ImGuiIO>) << "ImGui queues input events now: the batch split may go";
 }

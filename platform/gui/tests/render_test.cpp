@@ -166,14 +166,14 @@ TEST(Render, RegisteredTextureShowsItsTexelsUnchanged) {
     return q;
   };
   std::vector<uint8_t> px = draw(gpu.g, renderer, *ctx, input_at(1), ui, {0, 0, 0});
-  EXPECT_EQ(quadrants(px), (std::array<uint8_t, 16>{200, 30, 60, 255, 10, 120, 250, 255, 90, 90, 90, 255, 1, 254,
-                                                    128, 255}));
+  EXPECT_EQ(quadrants(px),
+            (std::array<uint8_t, 16>{200, 30, 60, 255, 10, 120, 250, 255, 90, 90, 90, 255, 1, 254, 128, 255}));
 
   renderer.update_native_texture(gpu.g.device, id, second, nearest_sampler());
   EXPECT_EQ(renderer.texture_view(id)->get(), second.get());
   px = draw(gpu.g, renderer, *ctx, input_at(1), ui, {0, 0, 0});
-  EXPECT_EQ(quadrants(px), (std::array<uint8_t, 16>{55, 66, 77, 255, 140, 150, 160, 255, 33, 180, 99, 255, 250, 5, 5,
-                                                    255}));
+  EXPECT_EQ(quadrants(px),
+            (std::array<uint8_t, 16>{55, 66, 77, 255, 140, 150, 160, 255, 33, 180, 99, 255, 250, 5, 5, 255}));
   EXPECT_EQ(gpu::error_count(), errors_before);
 }
 

@@ -103,8 +103,7 @@ TEST(Input, AFrameRunsItsInputOnePieceAtATime) {
       {"moves only", {moved(20, 10), moved(30, 15)}, {{2, Vec2{30, 15}, {20, 5}, false, none, false}}},
       {"hover, then a press",
        {moved(20, 10), moved(30, 15), press(30, 15)},
-       {{1, Vec2{20, 10}, {10, 0}, false, none, false},
-        {2, Vec2{30, 15}, {10, 5}, true, none, false}}},
+       {{1, Vec2{20, 10}, {10, 0}, false, none, false}, {2, Vec2{30, 15}, {10, 5}, true, none, false}}},
       {"press, drag, release, press",
        {moved(10, 10), press(10, 10), moved(20, 10), moved(30, 10), release(30, 10), moved(40, 10), press(40, 10)},
        {{2, Vec2{10, 10}, {0, 0}, true, none, false},
@@ -117,9 +116,7 @@ TEST(Input, AFrameRunsItsInputOnePieceAtATime) {
         {1, Vec2{20, 10}, {10, 0}, false, none, false},
         {2, Vec2{20, 10}, {0, 0}, true, none, false},
         {1, Vec2{30, 10}, {10, 0}, true, none, false}}},
-      {"a press without its move",
-       {moved(20, 10), press(25, 10)},
-       {{2, Vec2{25, 10}, {15, 0}, true, none, false}}},
+      {"a press without its move", {moved(20, 10), press(25, 10)}, {{2, Vec2{25, 10}, {15, 0}, true, none, false}}},
       {"a change of Shift starts a piece",
        {moved(20, 10), event::ModifiersChanged{shift}, moved(30, 10)},
        {{1, Vec2{20, 10}, {10, 0}, false, none, false}, {2, Vec2{30, 10}, {10, 0}, false, shift, false}}},
@@ -363,7 +360,8 @@ TEST(Input, PointerGoneLeavesNoLatestPosition) {
 TEST(Input, ABatchMovesThePointerAsFarAsAFrameApiece) {
   const std::vector<std::vector<Event>> cases = {
       {event::PointerMoved{{20, 10}}, event::PointerMoved{{35, 40}}},
-      {event::PointerMoved{{20, 10}}, event::PointerGone{}, event::PointerMoved{{80, 90}}, event::PointerMoved{{70, 95}}},
+      {event::PointerMoved{{20, 10}}, event::PointerGone{}, event::PointerMoved{{80, 90}},
+       event::PointerMoved{{70, 95}}},
       {event::PointerMoved{{20, 10}}, event::PointerGone{}},
       {event::PointerGone{}, event::PointerMoved{{80, 90}}},
       // Positions whose differences round: a sum of steps is not the difference of the ends.
@@ -386,7 +384,8 @@ TEST(Input, ABatchMovesThePointerAsFarAsAFrameApiece) {
       const Vec2 d = apiece.ctx->input().pointer_delta();
       sum = sum + d;
       if (d.x != 0 || d.y != 0) steps.push_back(d);
-      EXPECT_EQ(apiece.ctx->input().pointer_steps(), std::vector<Vec2>(steps.end() - (d.x != 0 || d.y != 0), steps.end()));
+      EXPECT_EQ(apiece.ctx->input().pointer_steps(),
+                std::vector<Vec2>(steps.end() - (d.x != 0 || d.y != 0), steps.end()));
     }
     std::vector<Vec2> batched_steps;
     batched.frame(cases[c], [&](Context& ctx) {
@@ -451,8 +450,8 @@ TEST(Scroll, LinesSpreadOverFollowingFramesAsFortyPointsEach) {
     float delta;
     float total;
   };
-  for (Case c : {Case{MouseWheelUnit::Line, 1, 40}, Case{MouseWheelUnit::Line, -3, -120},
-                 Case{MouseWheelUnit::Point, 25, 25}}) {
+  for (Case c :
+       {Case{MouseWheelUnit::Line, 1, 40}, Case{MouseWheelUnit::Line, -3, -120}, Case{MouseWheelUnit::Point, 25, 25}}) {
     Harness h;
     ScrollUi ui;
     h.frame({}, std::ref(ui));
@@ -522,7 +521,9 @@ TEST(Scroll, AWheelTurnSettlesInTheSameWallTimeAtAnyFrameRate) {
 // no such widget reaches none, then or later.
 TEST(Scroll, ATurnBelongsToTheWidgetItWasTurnedOver) {
   const auto moved = [](float x, float y) -> Event { return event::PointerMoved{{x, y}}; };
-  const auto notch = [](float lines) -> Event { return event::MouseWheel{MouseWheelUnit::Line, {0, lines}, TouchPhase::Move, {}}; };
+  const auto notch = [](float lines) -> Event {
+    return event::MouseWheel{MouseWheelUnit::Line, {0, lines}, TouchPhase::Move, {}};
+  };
   struct Case {
     const char* name;
     std::vector<std::vector<Event>> frames;  // after the pointer was brought to (50, 50), over A
@@ -574,7 +575,7 @@ TEST(Scroll, SharesGoOutEvenlyInEachFramesLastRun) {
   constexpr float NOTCH_SHARE = 40.0f / 9.0f;
   struct Case {
     const char* name;
-    std::vector<std::vector<Event>> frames;  // after the pointer came to rest over A at (50, 50)
+    std::vector<std::vector<Event>> frames;     // after the pointer came to rest over A at (50, 50)
     std::vector<std::pair<float, int>> shares;  // A's share a frame, and for how many frames
   };
   const std::vector<Case> cases = {
@@ -633,19 +634,20 @@ TEST(Keys, ConsumeKeyMatchesModifiersLogically) {
   const Modifiers shift = Modifiers::shift_only();
   const Modifiers ctrl_alt{true, true, false, false, true}, ctrl_shift_alt{true, true, true, false, true};
   const Case cases[] = {
-      {ctrl, ctrl, true},              {ctrl, none, false},          {ctrl, ctrl_shift, true},
-      {ctrl, ctrl_alt, true},          {ctrl_shift, ctrl, false},    {ctrl_shift, ctrl_shift_alt, true},
-      {none, none, true},              {none, shift, true},          {none, ctrl, false},
+      {ctrl, ctrl, true},     {ctrl, none, false},       {ctrl, ctrl_shift, true},
+      {ctrl, ctrl_alt, true}, {ctrl_shift, ctrl, false}, {ctrl_shift, ctrl_shift_alt, true},
+      {none, none, true},     {none, shift, true},       {none, ctrl, false},
       {shift, none, false},
   };
   for (const Case& c : cases) {
     Harness h;
     bool result = false, again = true;
-    h.frame({event::Key{Key::Z, std::nullopt, true, false, c.held}, event::Key{Key::Z, std::nullopt, true, true, c.held}},
-            [&](Context& ctx) {
-              result = ctx.input().consume_key(c.pattern, Key::Z);
-              again = ctx.input().consume_key(c.pattern, Key::Z);
-            });
+    h.frame(
+        {event::Key{Key::Z, std::nullopt, true, false, c.held}, event::Key{Key::Z, std::nullopt, true, true, c.held}},
+        [&](Context& ctx) {
+          result = ctx.input().consume_key(c.pattern, Key::Z);
+          again = ctx.input().consume_key(c.pattern, Key::Z);
+        });
     EXPECT_EQ(result, c.consumed) << "held ctrl " << c.held.ctrl << " shift " << c.held.shift << " alt " << c.held.alt
                                   << " pattern ctrl " << c.pattern.ctrl << " shift " << c.pattern.shift;
     EXPECT_FALSE(again && c.consumed) << "a consumed press and its repeats are gone";
@@ -691,14 +693,35 @@ TEST(Keys, NamesFindTheirKeys) {
     std::optional<Key> key;
   };
   const Case cases[] = {
-      {"F2", Key::F2},           {"F1", Key::F1},           {"F12", Key::F12},       {"Z", Key::Z},
-      {"Y", Key::Y},             {"z", Key::Z},             {"A", Key::A},           {"0", Key::Num0},
-      {"9", Key::Num9},          {"[", Key::OpenBracket},   {"]", Key::CloseBracket}, {"ArrowUp", Key::ArrowUp},
-      {"ArrowDown", Key::ArrowDown}, {"ArrowLeft", Key::ArrowLeft}, {"ArrowRight", Key::ArrowRight},
-      {"Enter", Key::Enter},     {"Escape", Key::Escape},   {"Tab", Key::Tab},       {"Space", Key::Space},
-      {"Backspace", Key::Backspace}, {"Delete", Key::Delete}, {"Home", Key::Home},   {"End", Key::End},
-      {"PageUp", Key::PageUp},   {"PageDown", Key::PageDown}, {"Left Ctrl", std::nullopt},
-      {"Left Shift", std::nullopt}, {"", std::nullopt},     {"F99", std::nullopt},
+      {"F2", Key::F2},
+      {"F1", Key::F1},
+      {"F12", Key::F12},
+      {"Z", Key::Z},
+      {"Y", Key::Y},
+      {"z", Key::Z},
+      {"A", Key::A},
+      {"0", Key::Num0},
+      {"9", Key::Num9},
+      {"[", Key::OpenBracket},
+      {"]", Key::CloseBracket},
+      {"ArrowUp", Key::ArrowUp},
+      {"ArrowDown", Key::ArrowDown},
+      {"ArrowLeft", Key::ArrowLeft},
+      {"ArrowRight", Key::ArrowRight},
+      {"Enter", Key::Enter},
+      {"Escape", Key::Escape},
+      {"Tab", Key::Tab},
+      {"Space", Key::Space},
+      {"Backspace", Key::Backspace},
+      {"Delete", Key::Delete},
+      {"Home", Key::Home},
+      {"End", Key::End},
+      {"PageUp", Key::PageUp},
+      {"PageDown", Key::PageDown},
+      {"Left Ctrl", std::nullopt},
+      {"Left Shift", std::nullopt},
+      {"", std::nullopt},
+      {"F99", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(key_from_name(c.name), c.key) << c.name;
   for (int k = 0; k < static_cast<int>(Key::Count_); ++k)
@@ -715,7 +738,9 @@ TEST(Layout, DirectionsPlaceTheFirstItemWhereTheyStart) {
       top_down = r.allocate_space({30, 10});
       r.horizontal_centered([&](Region& row) {
         row_item = row.allocate_space({20, 6});
-        row.with_layout(Layout::right_to_left(Align::Center), [&](Region& right) { rtl = right.allocate_space({12, 8}); });
+        row.with_layout(Layout::right_to_left(Align::Center), [&](Region& right) {
+          rtl = right.allocate_space({12, 8});
+        });
       });
       r.with_layout(Layout::bottom_up(Align::Min), [&](Region& b) { bottom_up = b.allocate_space({40, 12}); });
     });
@@ -961,8 +986,8 @@ TEST(Fonts, NewFontsAndScalesRebuildTheAtlasOnTheNextRun) {
   FullOutput scaled = ctx->run(in, none);
   ASSERT_EQ(scaled.textures_delta.set.size(), 1u);
   const ImageDelta& atlas = scaled.textures_delta.set[0].second;
-  EXPECT_GT(atlas.width * atlas.height, second.textures_delta.set[0].second.width *
-                                            second.textures_delta.set[0].second.height)
+  EXPECT_GT(atlas.width * atlas.height,
+            second.textures_delta.set[0].second.width * second.textures_delta.set[0].second.height)
       << "glyphs at twice the pixels";
 }
 
@@ -1006,7 +1031,7 @@ TEST(Fonts, FaceInspectionReadsTheCharacterMap) {
     return false;
   };
   EXPECT_TRUE(covers('A'));
-  EXPECT_TRUE(covers(0xE9));   // é
+  EXPECT_TRUE(covers(0xE9));     // é
   EXPECT_FALSE(covers(0x5851));  // 塑: not in Barlow
   EXPECT_EQ(info.ranges.back(), 0);
 }

@@ -7,16 +7,16 @@
 namespace {
 
 void BM_InstanceAdapterDevice(benchmark::State& state) {
-    spdlog::set_level(spdlog::level::warn);
-    for (auto _ : state) {
-        std::string error;
-        auto gpu = gpu::HeadlessGpu::create(error);
-        if (!gpu) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(gpu->device.get());
+  spdlog::set_level(spdlog::level::warn);
+  for (auto _ : state) {
+    std::string error;
+    auto gpu = gpu::HeadlessGpu::create(error);
+    if (!gpu) {
+      state.SkipWithError(error.c_str());
+      break;
     }
+    benchmark::DoNotOptimize(gpu->device.get());
+  }
 }
 BENCHMARK(BM_InstanceAdapterDevice)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -14,57 +14,57 @@
 namespace {
 
 gpu::Instance instance_without_timed_wait() {
-    WGPUInstanceDescriptor desc{};
-    return gpu::Instance::adopt(wgpuCreateInstance(&desc));
+  WGPUInstanceDescriptor desc{};
+  return gpu::Instance::adopt(wgpuCreateInstance(&desc));
 }
 
 WGPURequestAdapterOptions high_performance() {
-    WGPURequestAdapterOptions options{};
-    options.powerPreference = WGPUPowerPreference_HighPerformance;
-    return options;
+  WGPURequestAdapterOptions options{};
+  options.powerPreference = WGPUPowerPreference_HighPerformance;
+  return options;
 }
 
 // An adapter of that instance, fetched by polling, which needs no timed wait.
 gpu::Adapter poll_for_adapter(const gpu::Instance& instance) {
-    struct Answer {
-        bool done = false;
-        WGPUAdapter adapter = nullptr;
-    } answer;
-    WGPURequestAdapterCallbackInfo callback{};
-    callback.mode = WGPUCallbackMode_AllowProcessEvents;
-    callback.callback = [](WGPURequestAdapterStatus, WGPUAdapter adapter, WGPUStringView, void* userdata, void*) {
-        auto* a = static_cast<Answer*>(userdata);
-        a->done = true;
-        a->adapter = adapter;
-    };
-    callback.userdata1 = &answer;
-    const WGPURequestAdapterOptions options = high_performance();
-    wgpuInstanceRequestAdapter(instance.get(), &options, callback);
-    while (!answer.done) wgpuInstanceProcessEvents(instance.get());
-    return gpu::Adapter::adopt(answer.adapter);
+  struct Answer {
+    bool done = false;
+    WGPUAdapter adapter = nullptr;
+  } answer;
+  WGPURequestAdapterCallbackInfo callback{};
+  callback.mode = WGPUCallbackMode_AllowProcessEvents;
+  callback.callback = [](WGPURequestAdapterStatus, WGPUAdapter adapter, WGPUStringView, void* userdata, void*) {
+    auto* a = static_cast<Answer*>(userdata);
+    a->done = true;
+    a->adapter = adapter;
+  };
+  callback.userdata1 = &answer;
+  const WGPURequestAdapterOptions options = high_performance();
+  wgpuInstanceRequestAdapter(instance.get(), &options, callback);
+  while (!answer.done) wgpuInstanceProcessEvents(instance.get());
+  return gpu::Adapter::adopt(answer.adapter);
 }
 
 TEST(Requests, AFailedAdapterWaitLeavesNothingForTheCallbackToBreak) {
-    gpu::Instance instance = instance_without_timed_wait();
-    ASSERT_TRUE(instance);
-    std::string error;
-    const gpu::Adapter adapter = gpu::request_adapter(instance, high_performance(), error);
-    EXPECT_FALSE(adapter);
-    EXPECT_EQ(error, "waiting for the GPU adapter failed");
-    instance.reset();  // the pending request is answered now
+  gpu::Instance instance = instance_without_timed_wait();
+  ASSERT_TRUE(instance);
+  std::string error;
+  const gpu::Adapter adapter = gpu::request_adapter(instance, high_performance(), error);
+  EXPECT_FALSE(adapter);
+  EXPECT_EQ(error, "waiting for the GPU adapter failed");
+  instance.reset();  // the pending request is answered now
 }
 
 TEST(Requests, AFailedDeviceWaitLeavesNothingForTheCallbackToBreak) {
-    gpu::Instance instance = instance_without_timed_wait();
-    ASSERT_TRUE(instance);
-    gpu::Adapter adapter = poll_for_adapter(instance);
-    ASSERT_TRUE(adapter) << "no GPU adapter to ask for a device";
-    std::string error;
-    const gpu::Device device = gpu::request_device(instance, adapter, error);
-    EXPECT_FALSE(device);
-    EXPECT_EQ(error, "waiting for the GPU device failed");
-    adapter.reset();
-    instance.reset();
+  gpu::Instance instance = instance_without_timed_wait();
+  ASSERT_TRUE(instance);
+  gpu::Adapter adapter = poll_for_adapter(instance);
+  ASSERT_TRUE(adapter) << "no GPU adapter to ask for a device";
+  std::string error;
+  const gpu::Device device = gpu::request_device(instance, adapter, error);
+  EXPECT_FALSE(device);
+  EXPECT_EQ(error, "waiting for the GPU device failed");
+  adapter.reset();
+  instance.reset();
 }
 
 }  // namespace
